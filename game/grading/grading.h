@@ -7,7 +7,6 @@
 
 #include "system/record/kuru_all_log.h"
 #include "system/record/play_result.h"
-#include "game/grading/settings_clamp_pending.h"
 
 // The bonus score that asks GradePlay for the pass test instead of the rank.
 inline constexpr int32_t kPassTestBonus = -1;
