@@ -9,6 +9,7 @@
 #include "system/operator/adjust_mode.h"
 #include "system/operator/error_app.h"
 #include "system/operator/test_mode.h"
+#include "system/resident/game_hooks.h"
 #include "system/resident/resident_link.h"
 
 std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
@@ -30,8 +31,14 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
   }
 }
 
+// The game's answers to the resident module's calls (curtain parts, effect pool).
+void BindGameHooks() {
+  g_GameHooks = GameHooks{};
+}
+
 void BindProgram() {
   g_ModuleFactory = &CreateProgramModule;
+  BindGameHooks();
   BindResidentModule();
   g_FatalErrorScreen.prepare = [](bool fullScreen) { PrepareFatalErrorScreen(fullScreen); };
   g_FatalErrorScreen.run = [](plat::Window* window, int32_t code) { RunFatalErrorScreen(window, code); };

@@ -126,7 +126,7 @@ bool CMod_ResourceInst::Init() {
   if (g_SoundManager) LoadSounds();
 
   DrawLoading(9);
-  LoadTextureList(sharedTextures, kSharedTextureRows);
+  LoadSharedTextures();
   LoadResidentCurtainParts();
   BuildCreditPanel();
 
@@ -134,6 +134,7 @@ bool CMod_ResourceInst::Init() {
   BuildDebugPanels();
   fade.SetFullScreen();
   static_cast<STFrameSync&>(*this) = STFrameSync{};
+  // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
   LoadEffectTexture();
@@ -204,6 +205,8 @@ void CMod_ResourceInst::LoadSounds() {
   LoadSoundTable(&sound);
   sound.voice.Load();
 }
+
+void CMod_ResourceInst::LoadSharedTextures() { LoadTextureList(sharedTextures, kSharedTextureRows); }
 
 void CMod_ResourceInst::BuildCreditPanel() {
   creditPanel.Load();
