@@ -272,13 +272,7 @@ void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
-  if (creditPanel.mode != kCreditPanelAuto) return;
-  if (credits == 0) {
-    creditPanel.Slide(kCreditPanelOut, true, credits);
-  } else if (!creditPanel.visible) {
-    creditPanel.Slide(kCreditPanelIn, true, credits);
-  }
-  creditPanel.mode = kCreditPanelAuto;
+  creditPanel.FollowCredits(credits);
 }
 
 void CMod_ResourceInst::CountOperatingSeconds() {
