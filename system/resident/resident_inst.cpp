@@ -127,7 +127,7 @@ bool CMod_ResourceInst::Init() {
   if (g_SoundManager) LoadSounds();
 
   DrawLoading(9);
-  LoadTextureList(sharedTextures, kSharedTextureRows);
+  LoadSharedTextures();
   LoadResidentCurtainParts();
   BuildCreditPanel();
 
@@ -135,6 +135,7 @@ bool CMod_ResourceInst::Init() {
   BuildDebugPanels();
   fade.SetFullScreen();
   static_cast<STFrameSync&>(*this) = STFrameSync{};
+  // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
   LoadEffectTexture();
@@ -206,6 +207,8 @@ void CMod_ResourceInst::LoadSounds() {
   sound.voice.Load();
 }
 
+void CMod_ResourceInst::LoadSharedTextures() { LoadTextureList(sharedTextures, kSharedTextureRows); }
+
 void CMod_ResourceInst::BuildCreditPanel() {
   creditPanel.Load();
   creditPanel.mode = kCreditPanelIn;
@@ -269,13 +272,7 @@ void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
-  if (creditPanel.mode != kCreditPanelAuto) return;
-  if (credits == 0) {
-    creditPanel.Slide(kCreditPanelOut, true, credits);
-  } else if (!creditPanel.visible) {
-    creditPanel.Slide(kCreditPanelIn, true, credits);
-  }
-  creditPanel.mode = kCreditPanelAuto;
+  creditPanel.FollowCredits(credits);
 }
 
 void CMod_ResourceInst::CountOperatingSeconds() {
