@@ -55,6 +55,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
 
   // The loading screen at step s of 10.
   void DrawLoading(int step);
+  // Steps of Init that a screen's test also runs on a resident module it builds itself.
+  void LoadSharedTextures();
+  void BuildCreditPanel();
   // Raises the application error for a failed start of the services.
   static int32_t ServicesErrorFor(int32_t startCode);
 
@@ -83,7 +86,6 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool LoadQrPictures();
   bool LoadCampaignPictures();
   void LoadSounds();
-  void BuildCreditPanel();
   void BuildDebugPanels();
   void TakeCoinsAsCredits();
   void CountOperatingSeconds();
