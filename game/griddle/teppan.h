@@ -52,6 +52,8 @@ class CTEPPAN {
   void DrawModels(DSRenderState& rs);
   void DrawSprites();
   void DrawTools();
+  // One 16 ms step of the balls, the counts and the chatter.
+  void Step();
 
   DSMeshHandle plateMesh;
   std::vector<DSTextureHandle> textures;  // 0 rotation arrow, 1 burnt mark
@@ -81,8 +83,6 @@ class CTEPPAN {
   float sizzleVolumes[kSizzleChannels] = {0, 0, 0, 0};
 
  protected:
-  // One 16 ms step of the balls, the counts and the chatter.
-  void Step();
   void Chatter();
   void ResetSizzleLevel();
   void SpreadSmoke(uint32_t hole);
