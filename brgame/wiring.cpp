@@ -5,6 +5,7 @@
 #include "engine/fatal/fatal_error_screen.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
+#include "game/effect/effect_pool.h"
 #include "system/operator/adjust_mode.h"
 #include "system/operator/error_app.h"
 #include "system/operator/test_mode.h"
@@ -33,6 +34,10 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
 // The game's answers to the resident module's calls (curtain parts, effect pool).
 void BindGameHooks() {
   g_GameHooks = GameHooks{};
+  g_GameHooks.resetEffectPool = &ResetEffects;
+  g_GameHooks.loadEffectTexture = &LoadEffectTexture;
+  g_GameHooks.updateEffectPool = &UpdateEffects;
+  g_GameHooks.releaseEffectTextures = &ReleaseEffectTextures;
 }
 
 void BindProgram() {

@@ -137,7 +137,7 @@ bool CMod_ResourceInst::Init() {
   // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
-  LoadEffectTexture();
+  LoadResidentEffectTexture();
 
   creditPanel.ShowCredits(credits);
   countdown.Start(kModuleCountdownMs);
@@ -400,7 +400,7 @@ void CMod_ResourceInst::Draw(CD3D*) {
 
 void CMod_ResourceInst::Release() {
   if (!SaveCabinetStore()) Fail(ERR_SETTINGS_WRITE);
-  ReleaseEffectTextures();
+  ReleaseResidentEffectTextures();
   ReleaseCabinetServices();
   delete font;
   font = nullptr;
