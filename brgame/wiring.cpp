@@ -5,6 +5,7 @@
 #include "engine/fatal/fatal_error_screen.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
+#include "game/curtain/noren_parts.h"
 #include "game/effect/effect_pool.h"
 #include "system/operator/adjust_mode.h"
 #include "system/operator/error_app.h"
@@ -34,6 +35,8 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
 // The game's answers to the resident module's calls (curtain parts, effect pool).
 void BindGameHooks() {
   g_GameHooks = GameHooks{};
+  g_GameHooks.loadCurtainParts = &LoadSharedCurtainParts;
+  g_GameHooks.releaseCurtainParts = &ReleaseSharedCurtainParts;
   g_GameHooks.resetEffectPool = &ResetEffects;
   g_GameHooks.loadEffectTexture = &LoadEffectTexture;
   g_GameHooks.updateEffectPool = &UpdateEffects;

@@ -401,6 +401,7 @@ void CMod_ResourceInst::Draw(CD3D*) {
 void CMod_ResourceInst::Release() {
   if (!SaveCabinetStore()) Fail(ERR_SETTINGS_WRITE);
   ReleaseResidentEffectTextures();
+  ReleaseResidentCurtainParts();
   ReleaseCabinetServices();
   delete font;
   font = nullptr;

@@ -12,6 +12,9 @@ void BuildResidentTestMenu(PLX_SYSInfo& info) { BuildTestMenu(info); }
 void LoadResidentCurtainParts() {
   if (g_GameHooks.loadCurtainParts) g_GameHooks.loadCurtainParts();
 }
+void ReleaseResidentCurtainParts() {
+  if (g_GameHooks.releaseCurtainParts) g_GameHooks.releaseCurtainParts();
+}
 void ResetEffectPool() {
   if (g_GameHooks.resetEffectPool) g_GameHooks.resetEffectPool();
 }

@@ -10,6 +10,7 @@ void BuildResidentTestMenu(PLX_SYSInfo& info);
 
 // The curtain parts (with the hiragana sheet) and the effect pool with its texture.
 void LoadResidentCurtainParts();
+void ReleaseResidentCurtainParts();
 void ResetEffectPool();
 void LoadResidentEffectTexture();
 void UpdateEffectPool(uint32_t dt);

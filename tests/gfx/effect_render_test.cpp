@@ -26,14 +26,6 @@ plat::Picture BurstSheet() {
   return p;
 }
 
-plat::Picture Flat(uint32_t w, uint32_t h, uint32_t colour) {
-  plat::Picture p;
-  p.width = w;
-  p.height = h;
-  p.argb.assign(size_t(w) * h, colour);
-  return p;
-}
-
 class EffectRender : public GfxDevice {
  protected:
   void SetUp() override {
