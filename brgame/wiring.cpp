@@ -6,6 +6,8 @@
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
 #include "game/bonus/game_bonus.h"
+#include "game/curtain/noren_parts.h"
+#include "game/effect/effect_pool.h"
 #include "game/normal/game_normal.h"
 #include "game/result/result.h"
 #include "game/title/title.h"
@@ -37,6 +39,12 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
 // The game's answers to the resident module's calls (curtain parts, effect pool).
 void BindGameHooks() {
   g_GameHooks = GameHooks{};
+  g_GameHooks.loadCurtainParts = &LoadSharedCurtainParts;
+  g_GameHooks.releaseCurtainParts = &ReleaseSharedCurtainParts;
+  g_GameHooks.resetEffectPool = &ResetEffects;
+  g_GameHooks.loadEffectTexture = &LoadEffectTexture;
+  g_GameHooks.updateEffectPool = &UpdateEffects;
+  g_GameHooks.releaseEffectTextures = &ReleaseEffectTextures;
 }
 
 void BindProgram() {
