@@ -14,6 +14,7 @@
 #include "engine/module/control_module.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/texture/texture_loader.h"
+#include "platform/os/clock.h"
 #include "system/resident/resident_panels.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
@@ -27,6 +28,8 @@ constexpr char kSoundPakPath[] = ".\\hxdata\\sound.bin";
 constexpr char kDataPakPath[] = ".\\hxdata\\data.bin";
 constexpr char kRankQrPattern[] = ".\\hxdata\\QRCode\\QR_%02d.jpg";
 constexpr uint32_t kCoinSound = 1;
+// Coins keep coming: the store is written for them at most once in this time.
+constexpr uint32_t kCoinSaveGapMs = 1000;
 
 // The background tile fills its whole texture (mode 1), so its repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
@@ -270,9 +273,22 @@ const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {
 
 void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
+  coinsUnsaved_ = true;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
   creditPanel.FollowCredits(credits);
+}
+
+// A counted coin reaches the disk at the next frame, so that a power cut loses none; while
+// coins keep coming the store is written at most once a second.
+void CMod_ResourceInst::SaveCountedCoins() {
+  if (!coinsUnsaved_) return;
+  const uint32_t now = plat::TimeGetTime();
+  if (coinsSavedOnce_ && now - coinsSavedAt_ < kCoinSaveGapMs) return;
+  coinsUnsaved_ = false;
+  coinsSavedOnce_ = true;
+  coinsSavedAt_ = now;
+  SaveSettings();
 }
 
 void CMod_ResourceInst::CountOperatingSeconds() {
@@ -368,6 +384,7 @@ void CMod_ResourceInst::ActOnSwitches(bool touchSwitchTapped) {
 
 int CMod_ResourceInst::Update() {
   if (g_CabinetServices) g_CabinetServices->Update();
+  SaveCountedCoins();
   TakeCoinsAsCredits();
   CountOperatingSeconds();
   UpdateScentSolenoid();

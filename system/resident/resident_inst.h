@@ -88,6 +88,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   void LoadSounds();
   void BuildDebugPanels();
   void TakeCoinsAsCredits();
+  void SaveCountedCoins();
   void CountOperatingSeconds();
   void HandleSwitchPanel(bool& touchSwitchTapped);
   bool HandleModuleMenu();
@@ -97,6 +98,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool Fail(int32_t code);
 
   bool deviceAcquired_ = false;
+  bool coinsUnsaved_ = false;
+  bool coinsSavedOnce_ = false;
+  uint32_t coinsSavedAt_ = 0;
 };
 
 // The bytes load as a texture (which is not kept): the check for pictures taken in from outside.
