@@ -18,6 +18,34 @@ bool IsNameChar(uint8_t c) {
 }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
+// A plain decimal ("-12.375") of at most 15 digits: the digits as an integer are exact in a
+// double, as is the power of ten, so one division gives the correctly rounded value, the
+// same as the general conversion. False for anything else (that conversion then decides).
+bool ShortDecimal(const char* first, const char* last, double* out) {
+  constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = first < last && *first == '-';
+  if (negative) ++first;
+  uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (const char* c = first; c < last; ++c) {
+    if (*c == '.') {
+      if (fraction >= 0) return false;
+      fraction = 0;
+    } else if (IsDigit(static_cast<uint8_t>(*c))) {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<uint64_t>(*c - '0');
+      if (fraction >= 0) ++fraction;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double v = static_cast<double>(digits) / kPowers[fraction < 0 ? 0 : fraction];
+  *out = negative ? -v : v;
+  return true;
+}
+
 class TextTokenizer final : public Tokenizer {
  public:
   explicit TextTokenizer(std::span<const uint8_t> body) : s_(body) {}
@@ -95,6 +123,8 @@ class TextTokenizer final : public Tokenizer {
     const char* last = reinterpret_cast<const char*>(s_.data()) + p_;
     if (*first == '+') ++first;
     double value = 0;
+    // Most numbers of a mesh are short: read exactly without the general conversion.
+    if (ShortDecimal(first, last, &value)) return Token{isFloat ? TokenKind::Float : TokenKind::Integer, {}, value};
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last) return Failure("malformed number");
     return Token{isFloat ? TokenKind::Float : TokenKind::Integer, {}, value};
