@@ -43,12 +43,12 @@ std::vector<uint8_t> DataPackEntry(const char* name) {
 
 std::vector<uint8_t> PictureBytes(int kind) {
   switch (kind) {
-    case 0: return DataPackEntry("data\\img\\BGTile.png");
-    case 1: return DataPackEntry("data\\img\\BG00.jpg");
+    case 0: return DataPackEntry("IMG\\HIRAB.PNG");
+    case 1: return DataPackEntry("IMG\\BG00.JPG");
     default: return ReadFile(kGame + "/Media/CAMPAIGN/campaign01.bmp");
   }
 }
-const char* const kPictureLabels[] = {"PNG BGTile", "JPEG BG00", "BMP campaign01"};
+const char* const kPictureLabels[] = {"PNG HiraB", "JPEG BG00", "BMP campaign01"};
 
 void BM_PictureDecode(benchmark::State& state) {
   const std::vector<uint8_t> bytes = PictureBytes(static_cast<int>(state.range(0)));

@@ -154,46 +154,35 @@ class KeyTable {
   explicit KeyTable(size_t expected) { Resize(expected * 2); }
   // The value slot of the key, inserted with `fresh` when new; valid until the next call.
   uint32_t& At(uint64_t key, uint32_t fresh) {
-    if (2 * (used_ + 1) > keys_.size()) Resize(keys_.size() * 2);
-    const size_t i = Slot(key);
-    if (keys_[i] == kEmpty) {
-      keys_[i] = key;
-      values_[i] = fresh;
+    if (2 * (used_ + 1) > slots_.size()) Resize(slots_.size() * 2);
+    Slot& slot = Find(key);
+    if (slot.key == kEmpty) {
+      slot = Slot{key, fresh};
       ++used_;
     }
-    return values_[i];
+    return slot.value;
   }
 
  private:
-  size_t Slot(uint64_t key) const {
-    const size_t mask = keys_.size() - 1;
-    size_t i = Mix(key) & mask;
-    while (keys_[i] != key && keys_[i] != kEmpty) i = (i + 1) & mask;
-    return i;
+  struct Slot {
+    uint64_t key;
+    uint32_t value;
+  };
+  Slot& Find(uint64_t key) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    while (slots_[i].key != key && slots_[i].key != kEmpty) i = (i + 1) & mask;
+    return slots_[i];
   }
   void Resize(size_t atLeast) {
     size_t capacity = 16;
     while (capacity < atLeast) capacity *= 2;
-    std::vector<uint64_t> keys(capacity, kEmpty);
-    std::vector<uint32_t> values(capacity, 0);
-    keys.swap(keys_);
-    values.swap(values_);
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != kEmpty) {
-        const size_t j = Slot(keys[i]);
-        keys_[j] = keys[i];
-        values_[j] = values[i];
-      }
+    std::vector<Slot> old(capacity, Slot{kEmpty, 0});
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.key != kEmpty) Find(s.key) = s;
   }
-
-  static size_t Mix(uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdULL;
-    k ^= k >> 33;
-    return static_cast<size_t>(k);
-  }
-  std::vector<uint64_t> keys_;
-  std::vector<uint32_t> values_;
+  std::vector<Slot> slots_;
   size_t used_ = 0;
 };
 
