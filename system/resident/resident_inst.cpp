@@ -195,12 +195,16 @@ bool CMod_ResourceInst::LoadQrPictures() {
   return true;
 }
 
+// The texture that shows a picture loads is the one the screens use: each is decoded once.
 bool CMod_ResourceInst::LoadCampaignPictures() {
   campaignPictures.clear();
+  campaignTextures.clear();
   for (int i = 0; i < kCampaignPictures; ++i) {
     std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(g_CampaignBitmapPath[i]));
-    if (!file || file->size == 0 || !PictureLoadsAsTexture(file->data, file->size)) return false;
+    DSTextureHandle texture;
+    if (!file || file->size == 0 || !LoadTextureMemoryDefault(file->data, file->size, texture)) return false;
     campaignPictures.push_back(std::move(file));
+    campaignTextures.push_back(std::move(texture));
   }
   return true;
 }
@@ -264,6 +268,11 @@ const DSFILE_DATA* CMod_ResourceInst::GetRankValue() const {
 const DSFILE_DATA* CMod_ResourceInst::GetListValue(int n) const {
   if (n < 0 || n >= static_cast<int>(campaignPictures.size())) return nullptr;
   return campaignPictures[static_cast<size_t>(n)].get();
+}
+
+const DSTextureHandle& CMod_ResourceInst::CampaignTexture(int n) const {
+  if (n < 0 || n >= static_cast<int>(campaignTextures.size())) return kNoTexture;
+  return campaignTextures[static_cast<size_t>(n)];
 }
 
 const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {

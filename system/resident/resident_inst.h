@@ -50,6 +50,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   const DSFILE_DATA* GetRankValue() const;
   // The file data of campaign picture n, or null.
   const DSFILE_DATA* GetListValue(int n) const;
+  // Campaign picture n as the texture loaded at start (empty when outside): screens show this
+  // one rather than decoding the file data again.
+  const DSTextureHandle& CampaignTexture(int n) const;
   const DSTextureHandle& SharedTexture(int n) const;
   bool IsDebugEnabled() const { return (optionWord & OPT_DEBUG) != 0; }
 
@@ -77,6 +80,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   STPlayResult playResult;
   std::vector<DSTextureHandle> sharedTextures;
   std::vector<std::unique_ptr<DSFILE_DATA_ALLOC>> campaignPictures;
+  std::vector<DSTextureHandle> campaignTextures;
   DSTextureHandle titleQrTexture;
   uint8_t titleQrMade = 0;
 
