@@ -6,6 +6,9 @@
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
 #include "game/bonus/game_bonus.h"
+#include "game/curtain/noren_parts.h"
+#include "game/effect/effect_pool.h"
+#include "game/normal/game_normal.h"
 #include "game/result/result.h"
 #include "game/title/title.h"
 #include "system/operator/adjust_mode.h"
@@ -25,7 +28,7 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
     case MOD_RESULT_BONUS: return std::make_unique<CMod_Result>(&g_App, 1);
     case MOD_TITLE: return std::make_unique<CMod_Title>(&g_App, 0);
     case MOD_TITLE_AFTER_PLAY: return std::make_unique<CMod_Title>(&g_App, 1);
-    case MOD_GAME_NORMAL:       // CMod_GameNormal
+    case MOD_GAME_NORMAL: return std::make_unique<CMod_GameNormal>(&g_App, 0);
     case MOD_NAME_ENTRY:        // CMod_NameEntry
     case MOD_EDIT:              // CMod_Edit
     default:
@@ -36,6 +39,12 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
 // The game's answers to the resident module's calls (curtain parts, effect pool).
 void BindGameHooks() {
   g_GameHooks = GameHooks{};
+  g_GameHooks.loadCurtainParts = &LoadSharedCurtainParts;
+  g_GameHooks.releaseCurtainParts = &ReleaseSharedCurtainParts;
+  g_GameHooks.resetEffectPool = &ResetEffects;
+  g_GameHooks.loadEffectTexture = &LoadEffectTexture;
+  g_GameHooks.updateEffectPool = &UpdateEffects;
+  g_GameHooks.releaseEffectTextures = &ReleaseEffectTextures;
 }
 
 void BindProgram() {

@@ -138,7 +138,7 @@ bool CMod_ResourceInst::Init() {
   // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
-  LoadEffectTexture();
+  LoadResidentEffectTexture();
 
   creditPanel.ShowCredits(credits);
   countdown.Start(kModuleCountdownMs);
@@ -395,7 +395,8 @@ void CMod_ResourceInst::Draw(CD3D*) {
 
 void CMod_ResourceInst::Release() {
   if (!SaveCabinetStore()) Fail(ERR_SETTINGS_WRITE);
-  ReleaseEffectTextures();
+  ReleaseResidentEffectTextures();
+  ReleaseResidentCurtainParts();
   ReleaseCabinetServices();
   delete font;
   font = nullptr;

@@ -7,10 +7,11 @@ source "$(dirname "$0")/cabinet.bash"
 make_cabinet
 
 start_board
-start_game
-started=$(_now_ms)
+start_game_from 0
 wait_window
 wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
+# The operating seconds count from the end of loading.
+started=$(_now_ms)
 cp "$shot" "$work/loaded.png"
 insert_coin
 # The credit digit at the bottom right turns from 0 to 1.
