@@ -129,9 +129,11 @@ bool CMod_GameBonus::Init() {
   timeDisplay.SetLayout(305, 19, 0, 0, 0);
   timeDisplay.MoveCells(2, 49.0f);
   timeDisplay.AddDefs(kDecimalPoint);
+  timeDisplay.SetColour(kWhite);
   count = 0;
   counterDisplay.InitSheet(3, GetSharedTexture(4), 68, 0);
   counterDisplay.SetLayout(900, 100, 0, 24, 32);
+  counterDisplay.SetColour(kWhite);
   counterDisplay.SetNumber(0, 0);
 
   background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
