@@ -9,8 +9,8 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
+#include "game/name/accept_countdown.h"
 #include "game/name/name_keyboard.h"
-#include "system/resident/module_countdown.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 
@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kMusicEntry = 335;
 constexpr uint32_t kMusicFadeMs = 500;
-constexpr uint32_t kFadeOutMs = 400;
 constexpr float kScreenW = 1024, kScreenH = 768;
 
 const DSTextureListRow kKeyboardPictures[] = {
@@ -39,9 +38,8 @@ constexpr size_t kCursorSprite = 2;
 constexpr float kCursorX[kNameLength] = {230, 414, 598};
 constexpr float kCursorY = 132;
 
-constexpr int kSharedScrollTile = 0, kSharedNameSheet = 1, kSharedBackground = 2, kSharedSmallDigits = 4;
-constexpr int kCountdownCells = 2, kCountdownCellW = 68;
-constexpr int kCountdownX = 454, kCountdownY = 664, kCountdownDrawW = 58, kCountdownDrawH = 78;
+constexpr int kSharedScrollTile = 0, kSharedNameSheet = 1, kSharedBackground = 2;
+constexpr int kCountdownY = 664;
 constexpr int kNameCellSheet = 100;
 constexpr int kNameX = 280, kNameY = 134, kNameSpacing = 82, kNameDrawW = 98, kNameDrawH = 92;
 constexpr uint32_t kNameColour = 0xFF000000;
@@ -58,10 +56,7 @@ bool CMod_NameEntry::Init() {
   if (g_SoundManager) PlayBgm(LoadPakSound(kMusicEntry), kMusicFadeMs);
   LoadTextureList(textures, kKeyboardPictures);
 
-  countdownDisplay.InitSheet(kCountdownCells, GetSharedTexture(kSharedSmallDigits), kCountdownCellW, 0);
-  countdownDisplay.SetLayout(kCountdownX, kCountdownY, 0, kCountdownDrawW, kCountdownDrawH);
-  countdownDisplay.SetColour(kWhite);
-  countdownDisplay.SetNumber(0, countdownDisplay.lastValue);
+  SetUpCountdownDisplay(countdownDisplay, kCountdownY);
 
   background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
   background.SetTextureFit(GetSharedTexture(kSharedBackground), kWhite, false);
@@ -107,10 +102,10 @@ int CMod_NameEntry::Update() {
   uint32_t key = 0;
   if (!Accepted()) {
     key = nameInput.HandleKey(touchDown, touchXf, touchYf);
-    // The countdown's end accepts the name as OK does.
-    if (key == 0 && g_ResourceInst && !g_ResourceInst->countdown.IsRunning()) key = KEY_OK;
+    // The countdown's end accepts as OK does, once: no key at all once accepted.
+    key = OkAtCountdownEnd(key);
   }
-  countdownDisplay.SetNumber(static_cast<int32_t>(GetSecondsLeft(g_ResourceInst)), countdownDisplay.lastValue);
+  ShowSecondsLeft(countdownDisplay);
   OnKey(key);
   return 1;
 }
@@ -184,11 +179,7 @@ void CMod_NameEntry::OnStep() {
     case NAME_TYPING:
       break;
     case NAME_FADE_OUT:
-      if (stepsInState == 0) {
-        FadeScreenTo(0xFFFFFFFF, kFadeOutMs);
-      } else if (!g_ResourceInst || !IsScreenFading()) {
-        NextModule(this);
-      }
+      StepFadeToNextModule(this, stepsInState, 0xFFFFFFFF);
       break;
     default:
       break;
