@@ -12,7 +12,7 @@ tty=/nonexistent/tty
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] && echo "work kept in $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
