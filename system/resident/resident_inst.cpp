@@ -28,8 +28,9 @@ constexpr char kDataPakPath[] = ".\\hxdata\\data.bin";
 constexpr char kRankQrPattern[] = ".\\hxdata\\QRCode\\QR_%02d.jpg";
 constexpr uint32_t kCoinSound = 1;
 
+// The background tile fills its whole texture (mode 1), so its repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
-    {".\\data\\img\\BGTile.png", 0}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
+    {".\\data\\img\\BGTile.png", 1}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
     {".\\data\\img\\Num_B.png", 0},  {".\\data\\img\\Num_S.png", 0}, {nullptr, 0},
 };
 
@@ -271,13 +272,7 @@ void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
-  if (creditPanel.mode != kCreditPanelAuto) return;
-  if (credits == 0) {
-    creditPanel.Slide(kCreditPanelOut, true, credits);
-  } else if (!creditPanel.visible) {
-    creditPanel.Slide(kCreditPanelIn, true, credits);
-  }
-  creditPanel.mode = kCreditPanelAuto;
+  creditPanel.FollowCredits(credits);
 }
 
 void CMod_ResourceInst::CountOperatingSeconds() {
