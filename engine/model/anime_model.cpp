@@ -30,3 +30,17 @@ void CDS_AnimeModel::UpdateMove(float dtMs) {
   dirty = MODEL_DIRTY_ALL;  // the scale lives in the rotation part of the world matrix
   if (reserved & 1u) UpdateWorldQuat(plat::QuaternionSlerp(rotationA, rotationB, t));
 }
+
+void CDS_AnimeModel::SetRotationPath(const plat::Quaternion& from, const plat::Quaternion& to) {
+  rotationA = from;
+  rotationB = to;
+  reserved |= 1u;
+}
+
+void CDS_AnimeModel::StartKeyMove(const float position[3], float value) {
+  for (int i = 0; i < 3; ++i) targetPosition[i] = position[i];
+  targetValue = value;
+  clock.reverse = 1;
+  clock.elapsed = 0.0f;
+  clock.duration = 2000.0f;
+}

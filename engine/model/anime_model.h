@@ -21,6 +21,10 @@ class CDS_AnimeModel : public CDS_Model {
   // rotation between the two quaternions.
   void UpdateMove(float dtMs);
   bool IsMoving() const { return clock.IsActive(); }
+  // The key move turns the model from `from` to `to` as it goes.
+  void SetRotationPath(const plat::Quaternion& from, const plat::Quaternion& to);
+  // A reversed 2,000 ms key move: from the given position and value back to the start's.
+  void StartKeyMove(const float position[3], float value);
 
   CDS_AnimeObj clock;
   float targetPosition[3] = {0, 0, 0};

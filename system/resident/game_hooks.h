@@ -6,6 +6,7 @@
 
 struct GameHooks {
   void (*loadCurtainParts)() = nullptr;             // the curtain parts with the kana sheet
+  void (*releaseCurtainParts)() = nullptr;          // before the device goes
   void (*resetEffectPool)() = nullptr;
   void (*loadEffectTexture)() = nullptr;
   void (*updateEffectPool)(uint32_t dt) = nullptr;  // every frame, with the frame's time

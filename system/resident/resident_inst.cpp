@@ -28,8 +28,9 @@ constexpr char kDataPakPath[] = ".\\hxdata\\data.bin";
 constexpr char kRankQrPattern[] = ".\\hxdata\\QRCode\\QR_%02d.jpg";
 constexpr uint32_t kCoinSound = 1;
 
+// The background tile fills its whole texture (mode 1), so its repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
-    {".\\data\\img\\BGTile.png", 0}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
+    {".\\data\\img\\BGTile.png", 1}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
     {".\\data\\img\\Num_B.png", 0},  {".\\data\\img\\Num_S.png", 0}, {nullptr, 0},
 };
 
@@ -137,7 +138,7 @@ bool CMod_ResourceInst::Init() {
   // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
-  LoadEffectTexture();
+  LoadResidentEffectTexture();
 
   creditPanel.ShowCredits(credits);
   countdown.Start(kModuleCountdownMs);
@@ -394,7 +395,8 @@ void CMod_ResourceInst::Draw(CD3D*) {
 
 void CMod_ResourceInst::Release() {
   if (!SaveCabinetStore()) Fail(ERR_SETTINGS_WRITE);
-  ReleaseEffectTextures();
+  ReleaseResidentEffectTextures();
+  ReleaseResidentCurtainParts();
   ReleaseCabinetServices();
   delete font;
   font = nullptr;

@@ -12,15 +12,18 @@ void BuildResidentTestMenu(PLX_SYSInfo& info) { BuildTestMenu(info); }
 void LoadResidentCurtainParts() {
   if (g_GameHooks.loadCurtainParts) g_GameHooks.loadCurtainParts();
 }
+void ReleaseResidentCurtainParts() {
+  if (g_GameHooks.releaseCurtainParts) g_GameHooks.releaseCurtainParts();
+}
 void ResetEffectPool() {
   if (g_GameHooks.resetEffectPool) g_GameHooks.resetEffectPool();
 }
-void LoadEffectTexture() {
+void LoadResidentEffectTexture() {
   if (g_GameHooks.loadEffectTexture) g_GameHooks.loadEffectTexture();
 }
 void UpdateEffectPool(uint32_t dt) {
   if (g_GameHooks.updateEffectPool) g_GameHooks.updateEffectPool(dt);
 }
-void ReleaseEffectTextures() {
+void ReleaseResidentEffectTextures() {
   if (g_GameHooks.releaseEffectTextures) g_GameHooks.releaseEffectTextures();
 }

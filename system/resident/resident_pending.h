@@ -10,7 +10,8 @@ void BuildResidentTestMenu(PLX_SYSInfo& info);
 
 // The curtain parts (with the hiragana sheet) and the effect pool with its texture.
 void LoadResidentCurtainParts();
+void ReleaseResidentCurtainParts();
 void ResetEffectPool();
-void LoadEffectTexture();
+void LoadResidentEffectTexture();
 void UpdateEffectPool(uint32_t dt);
-void ReleaseEffectTextures();
+void ReleaseResidentEffectTextures();

@@ -33,7 +33,8 @@ constexpr char kUsage[] =
     "                   [--rank N] [--design-a N] [--design-b N] [--name TEXT]\n"
     "                   [--difficulty N] [--play-time N] [--option HEX] [--credits N]\n"
     "Starts the game as brgame does, then MODULE (1-11) in place of the title, with the play\n"
-    "result and settings given; prints each module request on stderr as \"module N\".\n";
+    "result and settings given; prints each module request on stderr as \"module N\".\n"
+    "MODULE 0 starts no screen: the resident module runs alone until something asks for one.\n";
 
 [[noreturn]] void Usage(const char* why) {
   if (why) std::fprintf(stderr, "brgame_from: %s\n", why);
@@ -73,7 +74,7 @@ Options Parse(int argc, char** argv) {
   if (argc < 2) Usage(nullptr);
   if (!std::strcmp(argv[1], "--help")) Usage(nullptr);
   o.module = static_cast<int32_t>(Number(argv[1], 10));
-  if (o.module < MOD_TITLE || o.module > MOD_ERROR_APP) Usage("the module is 1 to 11");
+  if (o.module < 0 || o.module > MOD_ERROR_APP) Usage("the module is 0 to 11");
   for (int i = 2; i < argc; i += 2) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) Usage(("no value for " + flag).c_str());
@@ -128,7 +129,7 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   }
   std::fprintf(stderr, "module %d\n", id);
   std::fflush(stderr);
-  return CreateProgramModule(id);
+  return id == 0 ? nullptr : CreateProgramModule(id);
 }
 
 }  // namespace
