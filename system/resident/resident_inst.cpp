@@ -14,6 +14,7 @@
 #include "engine/module/control_module.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/texture/texture_loader.h"
+#include "platform/os/clock.h"
 #include "system/resident/resident_panels.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
@@ -27,9 +28,12 @@ constexpr char kSoundPakPath[] = ".\\hxdata\\sound.bin";
 constexpr char kDataPakPath[] = ".\\hxdata\\data.bin";
 constexpr char kRankQrPattern[] = ".\\hxdata\\QRCode\\QR_%02d.jpg";
 constexpr uint32_t kCoinSound = 1;
+// Coins keep coming: the store is written for them at most once in this time.
+constexpr uint32_t kCoinSaveGapMs = 1000;
 
+// The background tile fills its whole texture (mode 1), so its repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
-    {".\\data\\img\\BGTile.png", 0}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
+    {".\\data\\img\\BGTile.png", 1}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
     {".\\data\\img\\Num_B.png", 0},  {".\\data\\img\\Num_S.png", 0}, {nullptr, 0},
 };
 
@@ -126,7 +130,7 @@ bool CMod_ResourceInst::Init() {
   if (g_SoundManager) LoadSounds();
 
   DrawLoading(9);
-  LoadTextureList(sharedTextures, kSharedTextureRows);
+  LoadSharedTextures();
   LoadResidentCurtainParts();
   BuildCreditPanel();
 
@@ -134,9 +138,10 @@ bool CMod_ResourceInst::Init() {
   BuildDebugPanels();
   fade.SetFullScreen();
   static_cast<STFrameSync&>(*this) = STFrameSync{};
+  // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
-  LoadEffectTexture();
+  LoadResidentEffectTexture();
 
   creditPanel.ShowCredits(credits);
   countdown.Start(kModuleCountdownMs);
@@ -209,6 +214,8 @@ void CMod_ResourceInst::LoadSounds() {
   sound.voice.Load();
 }
 
+void CMod_ResourceInst::LoadSharedTextures() { LoadTextureList(sharedTextures, kSharedTextureRows); }
+
 void CMod_ResourceInst::BuildCreditPanel() {
   creditPanel.Load();
   creditPanel.mode = kCreditPanelIn;
@@ -275,15 +282,22 @@ const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {
 
 void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
+  coinsUnsaved_ = true;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
-  if (creditPanel.mode != kCreditPanelAuto) return;
-  if (credits == 0) {
-    creditPanel.Slide(kCreditPanelOut, true, credits);
-  } else if (!creditPanel.visible) {
-    creditPanel.Slide(kCreditPanelIn, true, credits);
-  }
-  creditPanel.mode = kCreditPanelAuto;
+  creditPanel.FollowCredits(credits);
+}
+
+// A counted coin reaches the disk at the next frame, so that a power cut loses none; while
+// coins keep coming the store is written at most once a second.
+void CMod_ResourceInst::SaveCountedCoins() {
+  if (!coinsUnsaved_) return;
+  const uint32_t now = plat::TimeGetTime();
+  if (coinsSavedOnce_ && now - coinsSavedAt_ < kCoinSaveGapMs) return;
+  coinsUnsaved_ = false;
+  coinsSavedOnce_ = true;
+  coinsSavedAt_ = now;
+  SaveSettings();
 }
 
 void CMod_ResourceInst::CountOperatingSeconds() {
@@ -379,6 +393,7 @@ void CMod_ResourceInst::ActOnSwitches(bool touchSwitchTapped) {
 
 int CMod_ResourceInst::Update() {
   if (g_CabinetServices) g_CabinetServices->Update();
+  SaveCountedCoins();
   TakeCoinsAsCredits();
   CountOperatingSeconds();
   UpdateScentSolenoid();
@@ -406,7 +421,8 @@ void CMod_ResourceInst::Draw(CD3D*) {
 
 void CMod_ResourceInst::Release() {
   if (!SaveCabinetStore()) Fail(ERR_SETTINGS_WRITE);
-  ReleaseEffectTextures();
+  ReleaseResidentEffectTextures();
+  ReleaseResidentCurtainParts();
   ReleaseCabinetServices();
   delete font;
   font = nullptr;

@@ -58,6 +58,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
 
   // The loading screen at step s of 10.
   void DrawLoading(int step);
+  // Steps of Init that a screen's test also runs on a resident module it builds itself.
+  void LoadSharedTextures();
+  void BuildCreditPanel();
   // Raises the application error for a failed start of the services.
   static int32_t ServicesErrorFor(int32_t startCode);
 
@@ -87,9 +90,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool LoadQrPictures();
   bool LoadCampaignPictures();
   void LoadSounds();
-  void BuildCreditPanel();
   void BuildDebugPanels();
   void TakeCoinsAsCredits();
+  void SaveCountedCoins();
   void CountOperatingSeconds();
   void HandleSwitchPanel(bool& touchSwitchTapped);
   bool HandleModuleMenu();
@@ -99,6 +102,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool Fail(int32_t code);
 
   bool deviceAcquired_ = false;
+  bool coinsUnsaved_ = false;
+  bool coinsSavedOnce_ = false;
+  uint32_t coinsSavedAt_ = 0;
 };
 
 // The bytes load as a texture (which is not kept): the check for pictures taken in from outside.

@@ -1,5 +1,6 @@
 # Shared by the end-to-end scripts (sourced): a private copy of the generated cabinet folder,
-# the board simulator on a script, the game started from its folder, and the bookkeeping file.
+# the board simulator (on a script and on actions the test sends), the game started from its
+# folder, and the bookkeeping file; wait.bash (sourced here) holds the waits and board actions.
 # $1 is the build directory.
 build=$1
 work=$(mktemp -d)
@@ -7,11 +8,13 @@ cab=$work/cabinet
 game=$cab/d/BRGAME
 game_pid=""
 board_pid=""
+board_fd=""
 tty=/nonexistent/tty
+source "$(dirname "${BASH_SOURCE[0]}")/wait.bash"
 
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null && wait "$board_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -19,6 +22,9 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -f "$work/game.err" ] && { echo "--- brgame stderr"; cat "$work/game.err"; }
+  [ -f "$work/board.out" ] && { echo "--- boardsim output (last lines)"; tail -n 20 "$work/board.out"; }
+  # E2E_KEEP=<dir> keeps the screenshots and logs of a failed run for a look.
+  [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp "$work"/*.png "$work"/*.log "$work"/*.out "$work"/*.err "$E2E_KEEP"/ 2>/dev/null
   exit 1
 }
 
@@ -28,77 +34,62 @@ make_cabinet() {
   [ -f "$game/hxdata/data.bin" ] && [ -f "$game/hxdata/sound.bin" ] || fail "the cabinet folder has no packs"
 }
 
-# boardsim with a script ("<ms> <action>" lines); sets $tty to its pseudo-terminal.
+# boardsim, with an optional script ("<ms> <action>" lines, ms from the board's start) and its
+# control FIFO for press, insert_coin and board; sets $tty to its pseudo-terminal.
 start_board() {
   printf '%s\n' "$@" > "$work/board.script"
+  rm -f "$work/board.fifo" "$work/board.out" "$work/board.log"
+  mkfifo "$work/board.fifo"
+  [ -n "$board_fd" ] && exec {board_fd}>&-
+  # Read and write: opening never blocks, and the board's end cannot make a write kill the test.
+  exec {board_fd}<>"$work/board.fifo"
+  board_sent=0
   "$build/tools/boardsim/boardsim" --script "$work/board.script" --log "$work/board.log" \
-    > "$work/board.out" 2>&1 &
+    --control "$work/board.fifo" > "$work/board.out" 2>&1 &
   board_pid=$!
-  for _ in $(seq 1 50); do
-    [ -s "$work/board.out" ] && break
-    sleep 0.1
-  done
+  _board_ready() { [ -s "$work/board.out" ]; }
+  wait_until 30 "boardsim gave no pseudo-terminal" _board_ready
   tty=$(head -n 1 "$work/board.out")
   [ -e "$tty" ] || fail "boardsim gave no pseudo-terminal: $(cat "$work/board.out")"
 }
 
-start_game() {
+# A program of the game's folder run as the cabinet runs it: from that folder, with the drive map
+# and the board's port.
+_start_in_game() {
   (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-     SDL_AUDIODRIVER=dummy exec ./brgame > "$work/game.out" 2> "$work/game.err") &
+     SDL_AUDIODRIVER=dummy exec "$@" > "$work/game.out" 2> "$work/game.err") &
   game_pid=$!
 }
 
-# The game's window id in $window.
-wait_window() {
-  window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Kurumaru$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "brgame ended early"
-    sleep 0.1
-  done
-  fail "no window titled Kurumaru"
-}
+start_game() { _start_in_game ./brgame; }
 
-# Waits (at most $1 tenths of a second) for a line on the game's stderr matching $2.
-wait_stderr() {
-  for _ in $(seq 1 "$1"); do
-    grep -q "$2" "$work/game.err" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "stderr never showed '$2'"
-}
+# The game started at a screen by brgame_from (MODULE [ARGS...], see its --help); module 0 runs
+# the resident module alone, for the tests of what it does under any screen.
+start_game_from() { _start_in_game "$build/tests/brgame_from" "$@"; }
 
-# Waits for the game to end and sets $status; a message box still open is dismissed.
+# Waits (at most $1 s, 60 by default) for the game to end and sets $status; a message box still
+# open is dismissed.
 wait_exit() {
-  for _ in $(seq 1 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
+  _game_ended() {
+    kill -0 "$game_pid" 2>/dev/null || return 0
     xdotool key Return 2>/dev/null || true
-    sleep 0.2
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "brgame did not end"
-  wait "$game_pid"
-  status=$?
+    return 1
+  }
+  local pid=$game_pid
   game_pid=""
+  wait_until "${1:-60}" "brgame did not end" _game_ended
+  wait "$pid"
+  status=$?
 }
 
-# The fatal-error screen as a person sees it: waits (at most 20 s) until the bands and the error
-# picture are on the screen, keeps the screenshot as $work/fatal.png, then closes it with Escape.
+# The fatal-error screen as a person sees it: waits until the bands and the error picture are
+# on the screen, keeps the screenshot as $work/fatal.png, then closes it with Escape.
 dismiss_fatal_screen() {
-  local band picture
-  for _ in $(seq 1 100); do
-    kill -0 "$game_pid" 2>/dev/null || fail "brgame ended before its error screen"
-    import -window root "$work/fatal.png" 2>/dev/null
-    band=$(convert "$work/fatal.png" -crop 1x1+512+2 +repage -format '%[fx:b>0.5 && r<0.5]' info: 2>/dev/null)
-    picture=$(convert "$work/fatal.png" -crop 40x40+492+280 +repage -format '%[fx:mean>0.6]' info: 2>/dev/null)
-    [ "$band" = "1" ] && [ "$picture" = "1" ] && break
-    sleep 0.2
-  done
-  [ "$band" = "1" ] && [ "$picture" = "1" ] || fail "no error screen with its bands and picture"
+  _fatal_shown() {
+    screenshot "$work/fatal.png" || return 1
+    [ "$(convert "$work/fatal.png" -crop 1x1+512+2 +repage -format '%[fx:b>0.5 && r<0.5]' info: 2>/dev/null)" = 1 ] &&
+      [ "$(convert "$work/fatal.png" -crop 40x40+492+280 +repage -format '%[fx:mean>0.6]' info: 2>/dev/null)" = 1 ]
+  }
+  wait_until 60 "no error screen with its bands and picture" _fatal_shown
   xdotool key Escape
-}
-
-# A u32 of the bookkeeping record's first copy at a byte offset: record FILE OFFSET.
-record() {
-  python3 -c 'import struct,sys; print(struct.unpack_from("<I", open(sys.argv[1],"rb").read(), int(sys.argv[2], 0))[0])' "$1" "$2"
 }

@@ -1,58 +1,50 @@
 #!/usr/bin/env bash
 # The TEST switch opens the TEST MENU; SERVICE moves down, the touch-panel switch up, TEST
 # chooses: into BOOKKEEPING and back, into SPEAKER SETTING, MASTER VOLUME to 0 %, out, and the
-# top page's EXIT saves it into the bookkeeping file while the game runs on.
+# top page's EXIT saves it into the bookkeeping file while the game runs on. Each press waits
+# for the menu's answer on the screen before the next.
 # Runs inside xvfb-run; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
-
-# One press: the switch down for 150 ms at the given time.
-press() { echo "$2 $1 1"; echo "$(($2 + 150)) $1 0"; }
-t=6000 steps=()
-step() { steps+=("$(press "$1" "$t")"); t=$((t + 700)); }
-step test; t=$((t + 1000))            # the screen fades in
-step service; step test               # BOOKKEEPING
-t_book=$t; t=$((t + 1500))
-step test                             # its EXIT
-step service; step test               # SPEAKER SETTING
-step service; step test               # MASTER VOLUME's options
-step service; step test               # ( 000 ) %
-t_speaker=$t; t=$((t + 1500))
-step touch; step test                 # the page's EXIT
-step touch; step touch; step test     # EXIT TO SAVE CHANGINGS
-t_exit=$t
-start_board "${steps[@]}" "$((t + 60000)) quit"
-board_start=$(date +%s%3N)
-start_game
+start_board
+start_game_from 0
 wait_window
-
-# Waits until $1 ms after the board's start.
-until_ms() {
-  local now
-  now=$(($(date +%s%3N) - board_start))
-  [ "$1" -gt "$now" ] && sleep "$(python3 -c "print(($1 - $now) / 1000)")"
-  kill -0 "$game_pid" 2>/dev/null || fail "brgame ended early"
-}
-# The colour at (x, y) of a screenshot as rrggbb.
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-
 log=$game/_KuruLog_M.log
-until_ms "$t_book"
-before=$(record "$log" 0x858)
-[ "$before" -eq 10 ] || fail "master volume $before before the test menu"
-import -window root "$work/bookkeeping.png"
-[ "$(pixel "$work/bookkeeping.png" 1000 740)" = "202040" ] || fail "no test-mode background: $(pixel "$work/bookkeeping.png" 1000 740)"
-# The page's title line is drawn in white at the top left.
-title=$(convert "$work/bookkeeping.png" -crop 400x30+0+0 +repage -format '%[fx:maxima]' info:)
-awk "BEGIN{exit !($title > 0.9)}" || fail "no title text at the top left (brightest $title)"
-until_ms "$t_speaker"
-import -window root "$work/speaker.png"
-[ "$(pixel "$work/speaker.png" 1000 740)" = "202040" ] || fail "the test mode left early"
-[ "$(record "$log" 0x858)" -eq 10 ] || fail "the volume reached the file before EXIT"
 
-until_ms "$((t_exit + 1500))"
-[ "$(record "$log" 0x858)" -eq 0 ] || fail "master volume $(record "$log" 0x858) in the file after EXIT"
+# One press and the menu's answer: from a screen at rest, the switch is held until the cursor
+# or the page changes, and the screen comes to rest again.
+step() {
+  cp "$shot" "$work/before.png"
+  hold "$1" wait_region_change 30 0 0 1024 768 "$work/before.png" "the menu did not answer $1 ($2)"
+  wait_still 30
+}
+
+# Loaded: the credit panel is drawn at the bottom right.
+wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
+wait_file_u32 30 "$log" 0x858 -eq 10 "master volume not 10 before the test menu"
+# The test-mode background, faded in.
+hold test wait_pixel 30 1000 740 202040 "no test-mode background"
+wait_still 30
+step service "cursor to BOOKKEEPING"
+step test "BOOKKEEPING"
+# The page's title line is drawn in white at the top left.
+title=$(convert "$shot[400x30+0+0]" -format '%[fx:maxima]' info:)
+awk "BEGIN{exit !($title > 0.9)}" || fail "no title text at the top left (brightest $title)"
+step test "BOOKKEEPING's EXIT"
+step service "cursor to SPEAKER SETTING"
+step test "SPEAKER SETTING"
+step service "cursor to MASTER VOLUME"
+step test "MASTER VOLUME's options"
+step service "cursor to ( 000 ) %"
+step test "( 000 ) %"
+[ "$(convert "$shot" -format '%[hex:p{1000,740}]' info: | cut -c1-6)" = 202040 ] || fail "the test mode left early"
+[ "$(record "$log" 0x858)" -eq 10 ] || fail "the volume reached the file before EXIT"
+step touch "cursor up to the page's EXIT"
+step test "the page's EXIT"
+step touch "cursor up"
+step touch "cursor up to EXIT TO SAVE CHANGINGS"
+hold test wait_file_u32 30 "$log" 0x858 -eq 0 "master volume not 0 in the file after EXIT"
 kill -0 "$game_pid" 2>/dev/null || fail "brgame ended with the test menu"
 
 xdotool key --window "$window" Escape || xdotool key Escape

@@ -6,17 +6,25 @@ set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
 
-start_board "3000 coin" "60000 quit"
-start_game
+start_board
+start_game_from 0
 wait_window
-sleep 5
-import -window root "$work/shot.png"
+wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
+loaded=$(_now_ms)
+wait_still 30 "the screen never came to rest after loading"
+cp "$shot" "$work/loaded.png"
+insert_coin
+# The credit digit at the bottom right turns from 0 to 1.
+wait_region_change 30 956 706 28 32 "$work/loaded.png" "the credit digit did not change after the coin"
 # No screen module draws yet and the frame is not cleared: the last loading text stays on its
 # line (from y 367) and the rest of the middle stays black.
-middle=$(convert "$work/shot.png" -crop 64x64+480+300 +repage -format '%[fx:maxima]' info:)
+middle=$(convert "$shot" -crop 64x64+480+300 +repage -format '%[fx:maxima]' info:)
 [ "$middle" = "0" ] || fail "the middle of the screen is not black"
-grep -q '%140' "$work/board.log" || fail "coins were not blocked at start: $(cat "$work/board.log")"
+wait_board_line 30 '%140' "coins were not blocked at start"
 
+# Runs at least 5 s after loading, so that the operating seconds have something to count.
+_ran_5s() { [ $(( $(_now_ms) - loaded )) -ge 5000 ]; }
+wait_until 30 "the clock stopped" _ran_5s
 xdotool key --window "$window" Escape || xdotool key Escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"

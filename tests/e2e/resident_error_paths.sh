@@ -9,7 +9,7 @@ make_cabinet
 
 # No data pack.
 mv "$game/hxdata/data.bin" "$work/data.bin"
-start_board "60000 quit"
+start_board
 start_game
 dismiss_fatal_screen
 wait_stderr 300 'Error running = No:( 0009 )'
@@ -39,7 +39,7 @@ cmp -s "$game/_KuruLog_B.log" "$work/B.before" || fail "backup bookkeeping file 
 
 # One rank QR picture missing.
 rm "$game/hxdata/QRCode/QR_05.jpg"
-start_board "60000 quit"
+start_board
 start_game
 dismiss_fatal_screen
 wait_stderr 300 'Error running = No:( 0009 )'

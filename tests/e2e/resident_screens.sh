@@ -11,10 +11,10 @@ keep() { [ -z "${KEEP_SHOTS:-}" ] || cp "$work"/*.png "$KEEP_SHOTS"/; }
 command -v gdb > /dev/null || { echo "SKIP: no gdb"; exit 0; }
 make_cabinet
 
-start_board "30000 coin" "60000 quit"
-board_start=$(date +%s%N)
+start_board
 
-# gdb's breakpoint commands: a screenshot of the window named shot_<n> for the n-th stop.
+# gdb's breakpoint commands: a screenshot of the window named shot_<n> for the n-th stop, written
+# whole before it takes its name.
 cat > "$work/gdb.cmd" <<EOF
 set pagination off
 set confirm off
@@ -22,31 +22,27 @@ set \$n = 0
 break CMod_ResourceInst::DrawLoading
 commands
 silent
-eval "shell import -window \"\$(xdotool search --name '^Kurumaru\$' | head -n 1)\" $work/shot_%d.png", \$n
+eval "shell import -window \"\$(xdotool search --name '^Kurumaru\$' | head -n 1)\" $work/part.png && mv $work/part.png $work/shot_%d.png", \$n
 set \$n = \$n + 1
 continue
 end
 tbreak CMod_ResourceInst::Update
 commands
 silent
-eval "shell import -window \"\$(xdotool search --name '^Kurumaru\$' | head -n 1)\" $work/shot_%d.png", \$n
+eval "shell import -window \"\$(xdotool search --name '^Kurumaru\$' | head -n 1)\" $work/part.png && mv $work/part.png $work/shot_%d.png", \$n
 continue
 end
 run
 EOF
 (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-   SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" ./brgame > "$work/game.out" 2> "$work/game.err") &
+   SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 0 > "$work/game.out" 2> "$work/game.err") &
 game_pid=$!
 wait_window
 
 # Stop n shows the step drawn before it: the steps are 0, 1, 4, 6, 8, 9, 10, and the last stop
 # is the first frame after loading.
-for _ in $(seq 1 300); do
-  [ -f "$work/shot_7.png" ] && break
-  sleep 0.1
-done
-[ -f "$work/shot_7.png" ] || fail "the loading steps were not all reached: $(ls "$work")"
-sleep 0.5
+_all_steps() { [ -f "$work/shot_7.png" ]; }
+wait_until 120 "the loading steps were not all reached" _all_steps
 
 # The reference line: the text as the font draws it, read at the line's place. The font is
 # 26 pixels high, so the text stands on line ((768 - 26) / 2) / 26 = 14, at y = 14 x 26 + 3.
@@ -81,22 +77,14 @@ right=$(convert "$work/band_0.png" -crop 512x30+512+0 +repage -threshold 90% -fo
 glyph=$work/pack/IMG/KP006_00
 convert "${glyph}0.PNG" -background black -flatten "$work/want_0.png"
 convert "$work/want_0.png" "${glyph}1.PNG" -composite "$work/want_1.png"
-digit() {
-  convert "$1" -crop 28x32+956+706 +repage "$2"
-  compare -metric AE -fuzz 10% "$2" "$work/want_$3.png" null: 2>&1 || true
-}
-import -window "$window" "$work/before.png"
-off=$(digit "$work/before.png" "$work/digit_before.png" 0)
+wait_region_like 60 956 706 28 32 "$work/want_0.png" 39 10% "the credit digit does not read 0 before the coin"
+cp "$shot" "$work/before.png"
+insert_coin
+wait_region_like 30 956 706 28 32 "$work/want_1.png" 39 10% "the credit digit does not read 1 after the coin"
+cp "$shot" "$work/after.png"
 keep
-[ "${off%.*}" -lt 40 ] || fail "the credit digit does not read 0 before the coin ($off pixels differ)"
-# The coin drops 30 s after the board starts.
-while [ $(( ($(date +%s%N) - board_start) / 1000000 )) -lt 31500 ]; do sleep 0.1; done
-import -window "$window" "$work/after.png"
-off=$(digit "$work/after.png" "$work/digit_after.png" 1)
-keep
-[ "${off%.*}" -lt 40 ] || fail "the credit digit does not read 1 after the coin ($off pixels differ)"
 # White, as the display draws it.
-bright=$(convert "$work/digit_after.png" -format '%[fx:maxima]' info:)
+bright=$(convert "$work/after.png" -crop 28x32+956+706 +repage -format '%[fx:maxima]' info:)
 [ "$bright" = "1" ] || fail "the credit digit is not drawn in white ($bright)"
 
 xdotool key --window "$window" Escape || xdotool key Escape
