@@ -12,6 +12,7 @@
 #include <string>
 
 #include "brgame/wiring.h"
+#include "engine/app/app.h"
 #include "engine/app/win_main.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
@@ -33,7 +34,8 @@ constexpr char kUsage[] =
     "                   [--rank N] [--design-a N] [--design-b N] [--name TEXT]\n"
     "                   [--difficulty N] [--play-time N] [--option HEX] [--credits N]\n"
     "Starts the game as brgame does, then MODULE (1-11) in place of the title, with the play\n"
-    "result and settings given; prints each module request on stderr as \"module N\".\n"
+    "result and settings given; prints each module request on stderr as \"module N\", followed\n"
+    "by the play result as it stands then (\"play score N burnt N rank N bonus-grade N\").\n"
     "MODULE 0 starts no screen: the resident module runs alone until something asks for one.\n";
 
 [[noreturn]] void Usage(const char* why) {
@@ -119,6 +121,22 @@ void Apply(const Options& o) {
   if (o.option) r->optionWord = *o.option;
 }
 
+// Stands in for the title that the application asks for first and asks for the chosen screen
+// at its first update, so that the controller knows which screen runs and the flow's next step
+// follows from it.
+class StartModule : public CMyModuleBase {
+ public:
+  StartModule() : CMyModuleBase(&g_App, 0) {}
+  int Update() override {
+    if (!asked_) ChangeModule(this, g_options.module);
+    asked_ = true;
+    return 1;
+  }
+
+ private:
+  bool asked_ = false;
+};
+
 std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   static bool first = true;
   if (first) {
@@ -126,8 +144,15 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
     first = false;
     Apply(g_options);
     id = g_options.module;
+    if (id != 0) return std::make_unique<StartModule>();
   }
   std::fprintf(stderr, "module %d\n", id);
+  // The play result as it stands at the request: a screen hands its result over in its Release,
+  // after its own request, so the next request shows it.
+  if (g_ResourceInst) {
+    const STPlayResult& p = g_ResourceInst->playResult;
+    std::fprintf(stderr, "play score %d burnt %d rank %d bonus-grade %d\n", p.score, p.burnt, p.rank, p.bonusGrade);
+  }
   std::fflush(stderr);
   return id == 0 ? nullptr : CreateProgramModule(id);
 }
