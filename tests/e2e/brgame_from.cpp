@@ -121,19 +121,19 @@ void Apply(const Options& o) {
   if (o.option) r->optionWord = *o.option;
 }
 
-// Stands in for the title that the application asks for first and asks for the chosen screen
-// at its first update, so that the controller knows which screen runs and the flow's next step
-// follows from it.
-class StartModule : public CMyModuleBase {
+// Stands in for the title at the application's first request and asks for the wanted module
+// at its first frame: the controller then knows that module by its own id, so the flow goes on
+// from it (a module handed out for the title's request would count as the title).
+class StartAt : public CMyModuleBase {
  public:
-  StartModule() : CMyModuleBase(&g_App, 0) {}
+  explicit StartAt(int32_t target) : CMyModuleBase(&g_App, 0), target_(target) {}
   int Update() override {
-    if (!asked_) ChangeModule(this, g_options.module);
-    asked_ = true;
+    if (!asked_) asked_ = ChangeModule(this, target_);
     return 1;
   }
 
  private:
+  int32_t target_;
   bool asked_ = false;
 };
 
@@ -144,7 +144,7 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
     first = false;
     Apply(g_options);
     id = g_options.module;
-    if (id != 0) return std::make_unique<StartModule>();
+    if (id != MOD_TITLE && id != 0) return std::make_unique<StartAt>(id);
   }
   std::fprintf(stderr, "module %d\n", id);
   // The play result as it stands at the request: a screen hands its result over in its Release,
