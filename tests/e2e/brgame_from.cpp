@@ -34,7 +34,8 @@ constexpr char kUsage[] =
     "                   [--rank N] [--design-a N] [--design-b N] [--name TEXT]\n"
     "                   [--difficulty N] [--play-time N] [--option HEX] [--credits N]\n"
     "Starts the game as brgame does, then MODULE (1-11) in place of the title, with the play\n"
-    "result and settings given; prints each module request on stderr as \"module N\".\n"
+    "result and settings given; prints each module request on stderr as \"module N\", followed\n"
+    "by the play result as it stands then (\"play score N burnt N rank N bonus-grade N\").\n"
     "MODULE 0 starts no screen: the resident module runs alone until something asks for one.\n";
 
 [[noreturn]] void Usage(const char* why) {
@@ -146,6 +147,12 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
     if (id != MOD_TITLE && id != 0) return std::make_unique<StartAt>(id);
   }
   std::fprintf(stderr, "module %d\n", id);
+  // The play result as it stands at the request: a screen hands its result over in its Release,
+  // after its own request, so the next request shows it.
+  if (g_ResourceInst) {
+    const STPlayResult& p = g_ResourceInst->playResult;
+    std::fprintf(stderr, "play score %d burnt %d rank %d bonus-grade %d\n", p.score, p.burnt, p.rank, p.bonusGrade);
+  }
   std::fflush(stderr);
   return id == 0 ? nullptr : CreateProgramModule(id);
 }
