@@ -33,7 +33,8 @@ constexpr char kUsage[] =
     "                   [--rank N] [--design-a N] [--design-b N] [--name TEXT]\n"
     "                   [--difficulty N] [--play-time N] [--option HEX] [--credits N]\n"
     "Starts the game as brgame does, then MODULE (1-11) in place of the title, with the play\n"
-    "result and settings given; prints each module request on stderr as \"module N\".\n"
+    "result and settings given; prints each module request on stderr as \"module N\", followed by\n"
+    "the play result then (\"play score N bonus-score N bonus-grade N rank N\").\n"
     "MODULE 0 starts no screen: the resident module runs alone until something asks for one.\n";
 
 [[noreturn]] void Usage(const char* why) {
@@ -128,6 +129,12 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
     id = g_options.module;
   }
   std::fprintf(stderr, "module %d\n", id);
+  // What the screens so far have made of the play, as the next one takes it.
+  if (const CMod_ResourceInst* r = g_ResourceInst) {
+    const STPlayResult& p = r->playResult;
+    std::fprintf(stderr, "play score %d bonus-score %d bonus-grade %d rank %d\n", p.score, p.bonusScore,
+                 p.bonusGrade, p.rank);
+  }
   std::fflush(stderr);
   return id == 0 ? nullptr : CreateProgramModule(id);
 }
