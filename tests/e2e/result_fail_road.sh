@@ -4,7 +4,7 @@
 # Runs inside xvfb-run; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
-source "$(dirname "$0")/pack_pictures.bash"
+source "$(dirname "$0")/screen_pictures.bash"
 make_cabinet
 start_board
 start_game_from 3 --score 49 --difficulty 1
