@@ -16,7 +16,9 @@
 #include "engine/app/win_main.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
+#include "system/resident/game_hooks.h"
 #include "system/resident/resident_inst.h"
+#include "engine/app/app.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ constexpr char kUsage[] =
     "                   [--rank N] [--design-a N] [--design-b N] [--name TEXT]\n"
     "                   [--difficulty N] [--play-time N] [--option HEX] [--credits N]\n"
     "Starts the game as brgame does, then MODULE (1-11) in place of the title, with the play\n"
-    "result and settings given; prints each module request on stderr as \"module N\", followed\n"
-    "by the play result as it stands then (\"play score N burnt N rank N bonus-grade N\").\n"
+    "result and settings given; prints each module request on stderr as \"module N\", followed by\n"
+    "the play result then (\"play score N burnt N bonus-score N bonus-grade N rank N\").\n"
     "MODULE 0 starts no screen: the resident module runs alone until something asks for one.\n";
 
 [[noreturn]] void Usage(const char* why) {
@@ -149,12 +151,28 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   std::fprintf(stderr, "module %d\n", id);
   // The play result as it stands at the request: a screen hands its result over in its Release,
   // after its own request, so the next request shows it.
-  if (g_ResourceInst) {
-    const STPlayResult& p = g_ResourceInst->playResult;
-    std::fprintf(stderr, "play score %d burnt %d rank %d bonus-grade %d\n", p.score, p.burnt, p.rank, p.bonusGrade);
+  if (const CMod_ResourceInst* r = g_ResourceInst) {
+    const STPlayResult& p = r->playResult;
+    std::fprintf(stderr, "play score %d burnt %d bonus-score %d bonus-grade %d rank %d\n", p.score, p.burnt,
+                 p.bonusScore, p.bonusGrade, p.rank);
   }
   std::fflush(stderr);
   return id == 0 ? nullptr : CreateProgramModule(id);
+}
+
+// The controller files the first module under the title's id, which it was asked for; the flow
+// must step on from the module started instead ("next" after 4 is 5, not 2). The resident
+// module's first update after the switch puts the right id in place.
+void (*g_updateEffects)(uint32_t) = nullptr;
+void UpdateEffectsAndFixFirstId(uint32_t dt) {
+  static bool fixed = false;
+  CControlModule* control = g_App.control;
+  if (!fixed && control && control->current && g_options.module != 0) {
+    fixed = true;
+    control->currentId = control->nextId = g_options.module;
+    control->current->id = g_options.module;
+  }
+  if (g_updateEffects) g_updateEffects(dt);
 }
 
 }  // namespace
@@ -163,5 +181,7 @@ int main(int argc, char** argv) {
   g_options = Parse(argc, argv);
   BindProgram();
   g_ModuleFactory = &CreateFrom;
+  g_updateEffects = g_GameHooks.updateEffectPool;
+  g_GameHooks.updateEffectPool = &UpdateEffectsAndFixFirstId;
   return WinMain(nullptr);
 }
