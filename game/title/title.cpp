@@ -1,6 +1,5 @@
 #include "game/title/title.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "engine/device/device_inst.h"
@@ -229,10 +228,7 @@ void CMod_Title::InitCampaign() {
 
 void CMod_Title::InitDisplays() {
   uint32_t ms = 300;
-  if (g_ResourceInst) {
-    const int32_t setting = std::clamp(g_ResourceInst->record.playTime, 0, kPlayTimeSettings - 1);
-    ms = static_cast<uint32_t>(g_PlaySeconds[setting]) * 1000;
-  }
+  if (g_ResourceInst) ms = static_cast<uint32_t>(PlaySecondsFor(g_ResourceInst->record)) * 1000;
   const int digits = ms >= 100000 ? 3 : 2;
   playTimeDisp.InitSheet(digits + 1, GetSharedTexture(3), 102, 0);
   playTimeDisp.SetLayout(305, 19, 0, 0, 0);

@@ -45,6 +45,8 @@
 #include "system/record/play_result.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_link.h"
+#include "system/services/cabinet_services.h"
+#include "system/services/coins.h"
 
 namespace screentest {
 
@@ -147,6 +149,9 @@ class ScreenTest : public ::testing::Test {
     g_SoundManager->StopAll();
 
     BindResidentModule();
+    // An unopened container: the board's fields stand for what the program sends the board.
+    services_ = std::make_unique<CCabinetServices>();
+    g_CabinetServices = services_.get();
     resident_ = std::make_unique<CMod_ResourceInst>(&g_App);
     CMod_ResourceInst& r = *resident_;
     g_ResourceInst = &r;
@@ -184,6 +189,8 @@ class ScreenTest : public ::testing::Test {
     control_.resident = nullptr;
     control_.pending.reset();
     resident_.reset();
+    g_CabinetServices = nullptr;
+    services_.reset();
     g_SoundHost = nullptr;
     g_Pointer = nullptr;
     g_Keyboard = nullptr;
@@ -207,6 +214,14 @@ class ScreenTest : public ::testing::Test {
   }
 
   CMod_ResourceInst& Resident() { return *resident_; }
+  CCabinetServices& Services() { return *services_; }
+  // A coin accepted by the board (the resident module's next Update turns it into credits).
+  void Coin() { RegisterCoin(); }
+  // The SERVICE switch pressed and released, seen by the resident module's next Update.
+  void Service() {
+    resident_->switchPressed |= SW_SERVICE;
+    resident_->switchReleased |= SW_SERVICE;
+  }
   STPlayResult& Play() { return resident_->playResult; }
   KuruAllLog& Record() { return resident_->record; }
   CD3D& D3D() { return ScreenEnv::Get().d3d; }
@@ -351,6 +366,7 @@ class ScreenTest : public ::testing::Test {
     if (ScreenTest* t = Self()) t->voices_.push_back({plat::TimeGetTime(), situation, played});
   }
 
+  std::unique_ptr<CCabinetServices> services_;
   std::unique_ptr<CMod_ResourceInst> resident_;
   ModuleFactory savedFactory_ = nullptr;
   std::vector<int32_t> requests_;
