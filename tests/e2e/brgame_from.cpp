@@ -16,7 +16,6 @@
 #include "engine/app/win_main.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
-#include "system/resident/game_hooks.h"
 #include "system/resident/resident_inst.h"
 #include "engine/app/app.h"
 
@@ -160,28 +159,11 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   return id == 0 ? nullptr : CreateProgramModule(id);
 }
 
-// The controller files the first module under the title's id, which it was asked for; the flow
-// must step on from the module started instead ("next" after 4 is 5, not 2). The resident
-// module's first update after the switch puts the right id in place.
-void (*g_updateEffects)(uint32_t) = nullptr;
-void UpdateEffectsAndFixFirstId(uint32_t dt) {
-  static bool fixed = false;
-  CControlModule* control = g_App.control;
-  if (!fixed && control && control->current && g_options.module != 0) {
-    fixed = true;
-    control->currentId = control->nextId = g_options.module;
-    control->current->id = g_options.module;
-  }
-  if (g_updateEffects) g_updateEffects(dt);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   g_options = Parse(argc, argv);
   BindProgram();
   g_ModuleFactory = &CreateFrom;
-  g_updateEffects = g_GameHooks.updateEffectPool;
-  g_GameHooks.updateEffectPool = &UpdateEffectsAndFixFirstId;
   return WinMain(nullptr);
 }
