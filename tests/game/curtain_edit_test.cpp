@@ -41,16 +41,15 @@ class CurtainEdit : public ScreenTest {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
-    g_CabinetServices = new CCabinetServices;
-    ASSERT_TRUE(g_CabinetServices->AttachRecord());
-    g_CabinetServices->store.Load();  // no files yet: the record stays as it is
+    // The driver's container, with its store on the scratch folder's bookkeeping files.
+    ASSERT_TRUE(Services().AttachRecord());
+    Services().store.Load();  // no files yet: the record stays as it is
     LoadCurtainParts(g_NorenParts, Resident().sharedTextures.size() > 1 ? Resident().sharedTextures[1] : DSTextureHandle());
   }
   void TearDown() override {
     if (m) m->Release();
     m.reset();
     ReleaseSharedCurtainParts();
-    if (g_CabinetServices) ReleaseCabinetServices();
     if (!dir_.empty()) {
       std::filesystem::current_path(oldDir_);
       std::filesystem::remove_all(dir_);
