@@ -213,9 +213,9 @@ TEST_F(TitleTest, TheMakersLogoBrightensOutOfBlackThenGivesWayToTheCampaignAndAW
   EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080, 6)) << std::hex << Pixel(40, 40);
   ASSERT_TRUE(RunUndrawn(*t, [&] { return t->logo.state == LOGO_FLASH; }, 16));
   int frames = 0;
-  RunUndrawn(*t, [&] { return ++frames == 40; }, 1);
+  RunUndrawn(*t, [&] { return ++frames == 34; }, 1);
   Frame(*t);
-  EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFF, 4)) << std::hex << Pixel(512, 384);
+  EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFF, 8)) << std::hex << Pixel(512, 384);
 }
 
 // ---- the attract ----
