@@ -15,9 +15,13 @@ import tempfile
 import threading
 import time
 
-# The loading screen shows 7 steps of two frames each; the next present is the loop's first.
-LOADING_PRESENTS = 14
+# The device's first frame, then the loading screen's 7 steps of two frames each; the next
+# present is the loop's first.
+LOADING_PRESENTS = 15
+MILESTONES = (0, 1, 3, 5, 7, 9, 11, 13, 15)
 STEPS_PER_SECOND = 1000 / 16
+LOADING_PHASES = ("window_and_device", "first_loading_frame", "record_and_services", "sound_pack",
+                  "data_pack", "qr_and_campaign_pictures", "sounds", "textures_and_panels", "last_steps")
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
@@ -132,7 +136,7 @@ def measure_loop(game, xvfb, seconds):
 
 def run(build, shim, seconds, startups):
     results = {}
-    starts = []
+    starts, phases = [], []
     for i in range(max(1, startups)):
         with tempfile.TemporaryDirectory() as work:
             xvfb = Xvfb()
@@ -142,7 +146,9 @@ def run(build, shim, seconds, startups):
                 game.wait_presents(LOADING_PRESENTS + 1)
                 _, times = game.presents()
                 starts.append((times[LOADING_PRESENTS] - game.exec_ns) / 1e6)
-                if i == 0:
+                marks = [game.exec_ns] + [times[k] for k in MILESTONES]
+                phases.append([(b - a) / 1e6 for a, b in zip(marks, marks[1:])])
+                if i == 0 and seconds > 0:
                     time.sleep(2)  # the loop settles
                     results["resident"] = measure_loop(game, xvfb, seconds)
                     board.key("t")  # the TEST switch: the TEST MENU opens after its fade
@@ -152,8 +158,9 @@ def run(build, shim, seconds, startups):
                 game.stop()
                 board.stop()
                 xvfb.stop()
-    starts.sort()
-    results["startup_ms"] = starts[len(starts) // 2]
+    median = sorted(range(len(starts)), key=lambda k: starts[k])[len(starts) // 2]
+    results["startup_ms"] = starts[median]
+    results["startup_phases_ms"] = phases[median]
     return results
 
 
@@ -161,12 +168,15 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--shim", required=True)
-    ap.add_argument("--seconds", type=float, default=20)
+    ap.add_argument("--seconds", type=float, default=20, help="of each loop measurement; 0: start-up only")
     ap.add_argument("--startups", type=int, default=3, help="runs whose median start-up is kept")
     a = ap.parse_args()
     r = run(os.path.abspath(a.build), os.path.abspath(a.shim), a.seconds, a.startups)
     print(f"startup_to_first_loop_frame {r['startup_ms']:.0f} ms")
-    for screen in ("resident", "testmenu"):
+    # Exec to the device's first frame, then to each loading step's first frame, then to the loop's.
+    for name, ms in zip(LOADING_PHASES, r["startup_phases_ms"]):
+        print(f"startup_{name} {ms:.0f} ms")
+    for screen in ("resident", "testmenu") if a.seconds > 0 else ():
         m = r[screen]
         print(f"{screen}_presents_per_s {m['presents_per_s']:.1f} 1/s")
         print(f"{screen}_presents_per_step {m['presents_per_step']:.2f} x")

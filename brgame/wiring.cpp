@@ -6,8 +6,10 @@
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
 #include "game/bonus/game_bonus.h"
+#include "game/curtain/curtain_edit.h"
 #include "game/curtain/noren_parts.h"
 #include "game/effect/effect_pool.h"
+#include "game/name/name_entry.h"
 #include "game/normal/game_normal.h"
 #include "game/result/result.h"
 #include "game/title/title.h"
@@ -29,8 +31,8 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
     case MOD_TITLE: return std::make_unique<CMod_Title>(&g_App, 0);
     case MOD_TITLE_AFTER_PLAY: return std::make_unique<CMod_Title>(&g_App, 1);
     case MOD_GAME_NORMAL: return std::make_unique<CMod_GameNormal>(&g_App, 0);
-    case MOD_NAME_ENTRY:        // CMod_NameEntry
-    case MOD_EDIT:              // CMod_Edit
+    case MOD_NAME_ENTRY: return std::make_unique<CMod_NameEntry>(&g_App, 0);
+    case MOD_EDIT: return std::make_unique<CMod_Edit>(&g_App, 0);
     default:
       return nullptr;
   }

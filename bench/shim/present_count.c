@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -35,7 +36,8 @@ static void WriteLog(void) {
 void SDL_GL_SwapWindow(void* window) {
   static void (*real)(void*) = 0;
   if (!real) {
-    real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    void* next = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    memcpy(&real, &next, sizeof real);  // an object pointer to a function pointer, as dlsym needs
     const char* path = getenv("BRG_PRESENT_LOG");
     if (path) g_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }

@@ -14,9 +14,10 @@
 #include "engine/sound/sound_pack.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
-#include "game/bonus/effects_pending.h"
 #include "game/bonus/large_teppan_camera.h"
 #include "game/bonus/screen_device.h"
+#include "game/effect/confetti.h"
+#include "game/effect/effect_pool.h"
 #include "game/grading/grading.h"
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/gl_device.h"
@@ -128,9 +129,11 @@ bool CMod_GameBonus::Init() {
   timeDisplay.SetLayout(305, 19, 0, 0, 0);
   timeDisplay.MoveCells(2, 49.0f);
   timeDisplay.AddDefs(kDecimalPoint);
+  timeDisplay.SetColour(kWhite);
   count = 0;
   counterDisplay.InitSheet(3, GetSharedTexture(4), 68, 0);
   counterDisplay.SetLayout(900, 100, 0, 24, 32);
+  counterDisplay.SetColour(kWhite);
   counterDisplay.SetNumber(0, 0);
 
   background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
@@ -161,7 +164,7 @@ bool CMod_GameBonus::Init() {
   griddle.Init(this);
   griddle.ball.SetState(LT_RESET);
   nextState = BONUS_OPEN;
-  DestroyConfetti();
+  g_Confetti.reset();
   ResetEffects();
   voiceGate = STRandomGate::Make(4, 1);
   SlideCreditPanel(0, true);
@@ -193,7 +196,7 @@ int CMod_GameBonus::Update() {
   const float dt = static_cast<float>(timer.lastDelta);
   griddle.Update(timer.lastDelta, static_cast<int32_t>(touchDown), touchX, touchY);
   revealModel.UpdateMove(dt);
-  UpdateConfettiFor(timer.lastDelta);
+  if (g_Confetti) UpdateConfetti(timer.lastDelta, g_Confetti.get());
   playSprites.Update(dt);
   titlePanel.Update(dt);
   for (CDS_CompSpr& half : stampHalves) half.Update(dt);
@@ -562,7 +565,7 @@ void CMod_GameBonus::StepReveal(uint32_t k) {
       const float y = 130.0f + static_cast<float>(plat::Rand() % 100);
       const float size = static_cast<float>(5 + plat::Rand() % 10) * 0.1f;
       const auto life = static_cast<uint32_t>(900 + plat::Rand() % 300);
-      SpawnEffect(x, y, 0x20FFFFFFu, life, 4.0f, size, 0.5f);
+      SpawnEffectEx(x, y, 0x20FFFFFFu, life, 4.0f, size, 0.5f);
     }
     StartConfetti();
     SetUpClosingSprite(closingBanner, kReachedBanner, nullptr, 0);
@@ -639,8 +642,8 @@ void CMod_GameBonus::Draw(CD3D*) {
   }
   rs.device->SetRenderState(plat::D3DRS_ZFUNC, plat::D3DCMP_ALWAYS);
 
-  DrawConfettiNow();
-  DrawEffects();
+  if (g_Confetti) DrawConfetti(rs.device, g_Confetti.get());
+  DrawEffects(rs.device);
   if (Drawable(closingBanner)) closingBanner.CDS_Sprite::Draw();
   DrawDebugOverlay("## ( Bonus Game )");
 }

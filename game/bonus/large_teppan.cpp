@@ -8,8 +8,8 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
-#include "game/bonus/effects_pending.h"
 #include "game/bonus/large_teppan_scene.h"
+#include "game/effect/effect_pool.h"
 #include "game/grading/grading.h"
 #include "platform/os/random.h"
 

@@ -179,10 +179,10 @@ void DASICup::OnMode(uint32_t m) {
 }
 
 void DASICup::OnTick() {
-  const bool wasPouring = pourCounter >= kPourTicks;
   pourCounter = following ? std::min(pourCounter + 1, kPourTicks) : std::max(pourCounter - 1, 0);
+  // The lift-off resets the counter at once: the cup rights itself at the next tick.
   const bool pouring = pourCounter >= kPourTicks;
-  if (pouring == wasPouring) return;
+  if (pouring == static_cast<bool>(tilted)) return;
   tilted = pouring ? 1 : 0;
   SetFrame(pouring ? 1 : 0);
 }

@@ -60,6 +60,8 @@ class CFuneTrayHolder {
   void DrawSprites();
   void SetShown(bool show, bool animate);
   void Swap();
+  // Into one tray: a full tray is emptied first.
+  void AddBall(CFuneTray& t, const float p[3], float size);
 
   CFuneTray& Receiving() { return trays[receiving]; }
   CFuneTray& Other() { return trays[other]; }
@@ -75,7 +77,6 @@ class CFuneTrayHolder {
 
  private:
   void TrayInit(CFuneTray& t);
-  void AddBall(CFuneTray& t, const float p[3], float size);
   void UpdateTray(CFuneTray& t, float dtMs);
   bool TrayDrawn(uint32_t index) const;
   void Raise(int32_t kind);

@@ -6,7 +6,7 @@
 
 #include "engine/geometry/projection.h"
 #include "engine/sound/sound_pack.h"
-#include "game/griddle/burst_link.h"
+#include "game/effect/effect_pool.h"
 #include "game/griddle/teppan.h"
 
 namespace {

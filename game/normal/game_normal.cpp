@@ -13,7 +13,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
-#include "game/griddle/burst_link.h"
+#include "game/effect/effect_pool.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/clock.h"
 #include "system/record/play_result.h"

@@ -10,9 +10,11 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
-#include "game/bonus/effects_pending.h"
 #include "game/bonus/large_teppan_camera.h"
 #include "game/bonus/screen_device.h"
+#include "game/effect/confetti.h"
+#include "game/effect/effect_pool.h"
+#include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
 #include "platform/os/random.h"
 #include "system/operator/test_mode.h"
@@ -176,10 +178,14 @@ bool CMod_Result::Init() {
   griddleBackdrop.FitToTexture(1);
 
   celebration = resident && rank <= 8 ? RankToCelebration(rank) : 0;
-  DestroyConfetti();
+  g_Confetti.reset();
   if (celebration & kCelebrateConfetti) StartConfetti();
-  DestroyHanabi();
-  if (celebration & kCelebrateFireworks) CreateHanabiWith(".\\data\\effect\\HanabiA.png", ".\\data\\effect\\HanabiB.png");
+  g_HanabiEffect.reset();
+  if (celebration & kCelebrateFireworks) {
+    CreateHanabi();
+    LoadTextureFile(".\\data\\effect\\HanabiA.png", g_HanabiEffect->textureA, 0, nullptr);
+    LoadTextureFile(".\\data\\effect\\HanabiB.png", g_HanabiEffect->textureB, 0, nullptr);
+  }
 
   celebrationRunning = false;
   ResetEffects();
@@ -189,8 +195,8 @@ bool CMod_Result::Init() {
 }
 
 void CMod_Result::Release() {
-  DestroyConfetti();
-  DestroyHanabi();
+  g_Confetti.reset();
+  g_HanabiEffect.reset();
   CMod_GameBase::Release();
 }
 
@@ -206,8 +212,8 @@ int CMod_Result::Update() {
   count.CDS_POSCAnime::Update(dt);
   UpdatePanels(dt);
   if (celebrationRunning) {
-    UpdateConfettiFor(timer.lastDelta);
-    UpdateHanabiFor(timer.lastDelta);
+    if (g_Confetti) UpdateConfetti(timer.lastDelta, g_Confetti.get());
+    if (g_HanabiEffect) UpdateHanabi(timer.lastDelta, g_HanabiEffect.get());
   }
   if (!device) return 0;
   if (!afterBonus) griddle.Update(timer.lastDelta, static_cast<int32_t>(touchDown), touchX, touchY);
@@ -436,11 +442,11 @@ void CMod_Result::Draw(CD3D*) {
     if (count.dirty) DrawSprites(count.cells);
     iconPile.Draw();
   }
-  DrawEffects();
+  DrawEffects(rs.device);
   if (celebrationRunning) {
     darkening.Draw();
-    DrawHanabiNow();
-    DrawConfettiNow();
+    if (g_HanabiEffect) DrawHanabi(rs.device, g_HanabiEffect.get());
+    if (g_Confetti) DrawConfetti(rs.device, g_Confetti.get());
   }
   if (fadeOutProgress < 1.0f) {
     certificate.Draw();

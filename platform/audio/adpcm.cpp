@@ -12,15 +12,21 @@ int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767
 constexpr int kMsAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                    768, 614, 512, 409, 307, 230, 230, 230};
 
+// The step a 16-bit decoder can hold. Damaged data can ask it to grow at every sample; held
+// here, such a block decodes to bounded noise instead of overflowing.
+constexpr int kMsMinDelta = 16, kMsMaxDelta = 32767;
+
 struct MsChannel {
   int c1, c2, delta, s1, s2;
   int16_t Next(int code) {
-    int signedCode = code >= 8 ? code - 16 : code;
-    int predicted = (s1 * c1 + s2 * c2) >> 8;
-    int16_t sample = Clamp16(predicted + signedCode * delta);
+    const int signedCode = code >= 8 ? code - 16 : code;
+    // Both products can reach 2^30: their sum needs more than an int.
+    const int64_t predicted = (int64_t{s1} * c1 + int64_t{s2} * c2) >> 8;
+    const int64_t value = std::clamp<int64_t>(predicted + int64_t{signedCode} * delta, -32768, 32767);
+    const int16_t sample = static_cast<int16_t>(value);
     s2 = s1;
     s1 = sample;
-    delta = std::max(16, (kMsAdaptation[code] * delta) >> 8);
+    delta = static_cast<int>(std::clamp<int64_t>((int64_t{kMsAdaptation[code]} * delta) >> 8, kMsMinDelta, kMsMaxDelta));
     return sample;
   }
 };

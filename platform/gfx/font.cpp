@@ -226,10 +226,14 @@ const TextLine* TtfFont::KeptLine(const std::string& utf8) {
   std::vector<uint32_t> pixels;
   uint32_t w = 0, h = 0;
   if (!Rasterise(utf8, &pixels, &w, &h)) return nullptr;
+  // Power-of-two sides, as the scratch texture has: both are sampled at the same coordinates.
   TextLine line;
-  if (device_->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line.texture) < 0 ||
-      line.texture->WriteLevel(0, pixels.data()) < 0)
+  if (device_->CreateTexture(NextPowerOfTwo(w), NextPowerOfTwo(h), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                             &line.texture) < 0 ||
+      line.texture->WriteRect(0, 0, 0, w, h, pixels.data()) < 0)
     return nullptr;
+  line.width = w;
+  line.height = h;
   int advance = 0;
   TTF_SizeUTF8(font_, utf8.c_str(), &advance, nullptr);
   line.advance = advance;
@@ -251,8 +255,7 @@ void TtfFont::DrawQuad(Texture* texture, uint32_t w, uint32_t h, int32_t x, int3
 int32_t TtfFont::DrawSegment(const std::string& utf8, int32_t x, int32_t y, uint32_t colour) {
   if (utf8.empty()) return 0;
   if (const TextLine* kept = KeptLine(utf8)) {
-    Texture* t = kept->texture.get();
-    DrawQuad(t, t->LevelWidth(0), t->LevelHeight(0), x, y, colour);
+    DrawQuad(kept->texture.get(), kept->width, kept->height, x, y, colour);
     return kept->advance;
   }
   // Not kept (no cache, or a line beyond its bounds): drawn through the scratch texture.

@@ -15,7 +15,8 @@
 namespace plat {
 
 struct TextLine {
-  std::unique_ptr<Texture> texture;  // the line in white, exactly its size
+  std::unique_ptr<Texture> texture;  // the line in white at its top left
+  uint32_t width = 0, height = 0;    // of the line in the texture
   int32_t advance = 0;               // pen advance of the line, for tab stops
 };
 

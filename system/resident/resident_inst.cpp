@@ -14,6 +14,7 @@
 #include "engine/module/control_module.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/texture/texture_loader.h"
+#include "platform/os/clock.h"
 #include "system/resident/resident_panels.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
@@ -27,6 +28,8 @@ constexpr char kSoundPakPath[] = ".\\hxdata\\sound.bin";
 constexpr char kDataPakPath[] = ".\\hxdata\\data.bin";
 constexpr char kRankQrPattern[] = ".\\hxdata\\QRCode\\QR_%02d.jpg";
 constexpr uint32_t kCoinSound = 1;
+// Coins keep coming: the store is written for them at most once in this time.
+constexpr uint32_t kCoinSaveGapMs = 1000;
 
 // The background tile fills its whole texture (mode 1), so its repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
@@ -192,12 +195,16 @@ bool CMod_ResourceInst::LoadQrPictures() {
   return true;
 }
 
+// The texture that shows a picture loads is the one the screens use: each is decoded once.
 bool CMod_ResourceInst::LoadCampaignPictures() {
   campaignPictures.clear();
+  campaignTextures.clear();
   for (int i = 0; i < kCampaignPictures; ++i) {
     std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(g_CampaignBitmapPath[i]));
-    if (!file || file->size == 0 || !PictureLoadsAsTexture(file->data, file->size)) return false;
+    DSTextureHandle texture;
+    if (!file || file->size == 0 || !LoadTextureMemoryDefault(file->data, file->size, texture)) return false;
     campaignPictures.push_back(std::move(file));
+    campaignTextures.push_back(std::move(texture));
   }
   return true;
 }
@@ -263,6 +270,11 @@ const DSFILE_DATA* CMod_ResourceInst::GetListValue(int n) const {
   return campaignPictures[static_cast<size_t>(n)].get();
 }
 
+const DSTextureHandle& CMod_ResourceInst::CampaignTexture(int n) const {
+  if (n < 0 || n >= static_cast<int>(campaignTextures.size())) return kNoTexture;
+  return campaignTextures[static_cast<size_t>(n)];
+}
+
 const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {
   if (n < 0 || n >= static_cast<int>(sharedTextures.size())) return kNoTexture;
   return sharedTextures[static_cast<size_t>(n)];
@@ -270,9 +282,22 @@ const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {
 
 void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
+  coinsUnsaved_ = true;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
   creditPanel.FollowCredits(credits);
+}
+
+// A counted coin reaches the disk at the next frame, so that a power cut loses none; while
+// coins keep coming the store is written at most once a second.
+void CMod_ResourceInst::SaveCountedCoins() {
+  if (!coinsUnsaved_) return;
+  const uint32_t now = plat::TimeGetTime();
+  if (coinsSavedOnce_ && now - coinsSavedAt_ < kCoinSaveGapMs) return;
+  coinsUnsaved_ = false;
+  coinsSavedOnce_ = true;
+  coinsSavedAt_ = now;
+  SaveSettings();
 }
 
 void CMod_ResourceInst::CountOperatingSeconds() {
@@ -368,6 +393,7 @@ void CMod_ResourceInst::ActOnSwitches(bool touchSwitchTapped) {
 
 int CMod_ResourceInst::Update() {
   if (g_CabinetServices) g_CabinetServices->Update();
+  SaveCountedCoins();
   TakeCoinsAsCredits();
   CountOperatingSeconds();
   UpdateScentSolenoid();

@@ -50,6 +50,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   const DSFILE_DATA* GetRankValue() const;
   // The file data of campaign picture n, or null.
   const DSFILE_DATA* GetListValue(int n) const;
+  // Campaign picture n as the texture loaded at start (empty when outside): screens show this
+  // one rather than decoding the file data again.
+  const DSTextureHandle& CampaignTexture(int n) const;
   const DSTextureHandle& SharedTexture(int n) const;
   bool IsDebugEnabled() const { return (optionWord & OPT_DEBUG) != 0; }
 
@@ -77,6 +80,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   STPlayResult playResult;
   std::vector<DSTextureHandle> sharedTextures;
   std::vector<std::unique_ptr<DSFILE_DATA_ALLOC>> campaignPictures;
+  std::vector<DSTextureHandle> campaignTextures;
   DSTextureHandle titleQrTexture;
   uint8_t titleQrMade = 0;
 
@@ -88,6 +92,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   void LoadSounds();
   void BuildDebugPanels();
   void TakeCoinsAsCredits();
+  void SaveCountedCoins();
   void CountOperatingSeconds();
   void HandleSwitchPanel(bool& touchSwitchTapped);
   bool HandleModuleMenu();
@@ -97,6 +102,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool Fail(int32_t code);
 
   bool deviceAcquired_ = false;
+  bool coinsUnsaved_ = false;
+  bool coinsSavedOnce_ = false;
+  uint32_t coinsSavedAt_ = 0;
 };
 
 // The bytes load as a texture (which is not kept): the check for pictures taken in from outside.

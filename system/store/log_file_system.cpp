@@ -26,6 +26,7 @@ class HostFileSystem : public LogFileSystem {
     return Open(path, plat::OpenMode::CreateTruncate);
   }
   bool Exists(const std::string& path) override { return plat::FileExists(path); }
+  bool IsFolder(const std::string& path) override { return plat::IsDirectory(path); }
   bool Replace(const std::string& from, const std::string& to) override {
     return plat::RenameFile(from, to) && plat::SyncDirectoryOf(to);
   }

@@ -22,6 +22,7 @@ class LogFileSystem {
   virtual std::unique_ptr<LogFile> OpenRead(const std::string& path) = 0;  // existing file
   virtual std::unique_ptr<LogFile> Create(const std::string& path) = 0;    // new or truncated
   virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsFolder(const std::string& path) = 0;
   virtual bool Replace(const std::string& from, const std::string& to) = 0;  // rename over
   virtual bool Remove(const std::string& path) = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "platform/os/clock.h"
 
@@ -78,6 +79,9 @@ int32_t Logging::ReadCopies(const char* suffix, uint8_t* buffer, uint32_t copySi
 int32_t Logging::WriteCopies(const char* suffix, const uint8_t* buffer, uint32_t copySize) {
   const std::string path = FormatLogPath(name_, suffix);
   const std::string fresh = path + kNewFileSuffix;
+  // What a cut left in the way: a stale new file is simply rewritten, a folder is moved aside.
+  MoveFolderAside(fresh);
+  MoveFolderAside(path);
   std::unique_ptr<LogFile> file = OpenWithRetries(fresh, true);
   if (!file) return kStatusFail;
   const size_t bytes = 3 * static_cast<size_t>(copySize);
@@ -95,14 +99,29 @@ int32_t Logging::WriteCopies(const char* suffix, const uint8_t* buffer, uint32_t
 }
 
 Logging::FileRead Logging::ReadAndVote(const char* suffix, uint32_t copySize) {
-  if (!fs_->Exists(FormatLogPath(name_, suffix))) return FileRead::Missing;
+  const std::string path = FormatLogPath(name_, suffix);
+  if (!fs_->Exists(path)) return FileRead::Missing;
+  if (fs_->IsFolder(path)) return FileRead::Rejected;
   if (ReadCopies(suffix, buffer_.get(), copySize) < 0) return FileRead::Rejected;
   return VoteCopies(buffer_.get(), copySize) < 0 ? FileRead::Rejected : FileRead::Voted;
 }
 
 void Logging::KeepRejected(const char* suffix) {
   const std::string path = FormatLogPath(name_, suffix);
+  if (fs_->IsFolder(path)) {
+    MoveFolderAside(path);
+    return;
+  }
   fs_->Replace(path, path + kRejectedSuffix);
+}
+
+void Logging::MoveFolderAside(const std::string& path) {
+  if (!fs_->IsFolder(path)) return;
+  // A folder cannot replace a file of the name it goes to: the next free name is taken.
+  const std::string aside = path + kRejectedSuffix;
+  if (fs_->Replace(path, aside)) return;
+  for (int n = 1; n < kLogFileTries; ++n)
+    if (!fs_->Exists(aside + "." + std::to_string(n)) && fs_->Replace(path, aside + "." + std::to_string(n))) return;
 }
 
 int32_t Logging::Load() {

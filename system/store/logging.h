@@ -51,6 +51,8 @@ class Logging {
   enum class FileRead { Missing, Rejected, Voted };
   FileRead ReadAndVote(const char* suffix, uint32_t copySize);
   void KeepRejected(const char* suffix);
+  // A folder left where a file of the store belongs is moved aside as a rejected file would be.
+  void MoveFolderAside(const std::string& path);
   std::unique_ptr<LogFile> OpenWithRetries(const std::string& path, bool create);
 
   char name_[kLogPathSize] = {};

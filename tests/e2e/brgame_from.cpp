@@ -12,6 +12,7 @@
 #include <string>
 
 #include "brgame/wiring.h"
+#include "engine/app/app.h"
 #include "engine/app/win_main.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
@@ -119,6 +120,22 @@ void Apply(const Options& o) {
   if (o.option) r->optionWord = *o.option;
 }
 
+// Stands in for the title at the application's first request and asks for the wanted module
+// at its first frame: the controller then knows that module by its own id, so the flow goes on
+// from it (a module handed out for the title's request would count as the title).
+class StartAt : public CMyModuleBase {
+ public:
+  explicit StartAt(int32_t target) : CMyModuleBase(&g_App, 0), target_(target) {}
+  int Update() override {
+    if (!asked_) asked_ = ChangeModule(this, target_);
+    return 1;
+  }
+
+ private:
+  int32_t target_;
+  bool asked_ = false;
+};
+
 std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   static bool first = true;
   if (first) {
@@ -126,6 +143,7 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
     first = false;
     Apply(g_options);
     id = g_options.module;
+    if (id != MOD_TITLE && id != 0) return std::make_unique<StartAt>(id);
   }
   std::fprintf(stderr, "module %d\n", id);
   std::fflush(stderr);

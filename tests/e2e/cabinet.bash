@@ -23,6 +23,8 @@ fail() {
   echo "FAIL: $*"
   [ -f "$work/game.err" ] && { echo "--- brgame stderr"; cat "$work/game.err"; }
   [ -f "$work/board.out" ] && { echo "--- boardsim output (last lines)"; tail -n 20 "$work/board.out"; }
+  # E2E_KEEP=<dir> keeps the screenshots and logs of a failed run for a look.
+  [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp "$work"/*.png "$work"/*.log "$work"/*.out "$work"/*.err "$E2E_KEEP"/ 2>/dev/null
   exit 1
 }
 

@@ -12,23 +12,25 @@ start_game_from 0
 wait_window
 log=$game/_KuruLog_M.log
 
-# One press and the menu's answer: the cursor or the page changes on the screen.
+# One press and the menu's answer: from a screen at rest, the switch is held until the cursor
+# or the page changes, and the screen comes to rest again.
 step() {
-  screenshot "$work/before.png"
-  press "$1"
-  wait_region_change 30 0 0 1024 768 "$work/before.png" "the menu did not answer $1 ($2)"
+  cp "$shot" "$work/before.png"
+  hold "$1" wait_region_change 30 0 0 1024 768 "$work/before.png" "the menu did not answer $1 ($2)"
+  wait_still 30
 }
 
 # Loaded: the credit panel is drawn at the bottom right.
 wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
 wait_file_u32 30 "$log" 0x858 -eq 10 "master volume not 10 before the test menu"
-press test
 # The test-mode background, faded in.
-wait_pixel 30 1000 740 202040 "no test-mode background"
+hold test wait_pixel 30 1000 740 202040 "no test-mode background"
+wait_still 30
 step service "cursor to BOOKKEEPING"
 step test "BOOKKEEPING"
 # The page's title line is drawn in white at the top left.
-wait_region 30 0 0 400 30 'maxima>0.9' "no title text at the top left"
+title=$(convert "$shot[400x30+0+0]" -format '%[fx:maxima]' info:)
+awk "BEGIN{exit !($title > 0.9)}" || fail "no title text at the top left (brightest $title)"
 step test "BOOKKEEPING's EXIT"
 step service "cursor to SPEAKER SETTING"
 step test "SPEAKER SETTING"
@@ -36,16 +38,13 @@ step service "cursor to MASTER VOLUME"
 step test "MASTER VOLUME's options"
 step service "cursor to ( 000 ) %"
 step test "( 000 ) %"
-screenshot "$work/speaker.png"
-[ "$(convert "$work/speaker.png" -format '%[hex:p{1000,740}]' info: | cut -c1-6)" = 202040 ] ||
-  fail "the test mode left early"
+[ "$(convert "$shot" -format '%[hex:p{1000,740}]' info: | cut -c1-6)" = 202040 ] || fail "the test mode left early"
 [ "$(record "$log" 0x858)" -eq 10 ] || fail "the volume reached the file before EXIT"
 step touch "cursor up to the page's EXIT"
 step test "the page's EXIT"
 step touch "cursor up"
 step touch "cursor up to EXIT TO SAVE CHANGINGS"
-press test
-wait_file_u32 30 "$log" 0x858 -eq 0 "master volume not 0 in the file after EXIT"
+hold test wait_file_u32 30 "$log" 0x858 -eq 0 "master volume not 0 in the file after EXIT"
 kill -0 "$game_pid" 2>/dev/null || fail "brgame ended with the test menu"
 
 xdotool key --window "$window" Escape || xdotool key Escape

@@ -10,8 +10,8 @@ start_board
 start_game_from 0
 wait_window
 wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
-# The operating seconds count from the end of loading.
-started=$(_now_ms)
+loaded=$(_now_ms)
+wait_still 30 "the screen never came to rest after loading"
 cp "$shot" "$work/loaded.png"
 insert_coin
 # The credit digit at the bottom right turns from 0 to 1.
@@ -22,8 +22,8 @@ middle=$(convert "$shot" -crop 64x64+480+300 +repage -format '%[fx:maxima]' info
 [ "$middle" = "0" ] || fail "the middle of the screen is not black"
 wait_board_line 30 '%140' "coins were not blocked at start"
 
-# Runs at least 5 s, so that the operating seconds have something to count.
-_ran_5s() { [ $(( $(_now_ms) - started )) -ge 5000 ]; }
+# Runs at least 5 s after loading, so that the operating seconds have something to count.
+_ran_5s() { [ $(( $(_now_ms) - loaded )) -ge 5000 ]; }
 wait_until 30 "the clock stopped" _ran_5s
 xdotool key --window "$window" Escape || xdotool key Escape
 wait_exit

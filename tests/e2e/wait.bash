@@ -24,6 +24,8 @@
 #                                             the game sent, "<ms> %141") or of its output
 #                                             (its state lines, "coin inserted", "ok <n> ...")
 #                                             matches the extended regular expression
+#   wait_still DEADLINE [WHAT]                two screenshots in a row are the same: a fade
+#                                             or a page change has finished
 #   wait_window [DEADLINE]                    the game's window exists; its id in $window
 #   wait_stderr TENTHS PATTERN                a line of the game's stderr matches (grep BRE)
 #
@@ -33,9 +35,14 @@
 #
 # The board (started by start_board) also takes actions when the test decides; each returns
 # once the board has done it:
-#   press SWITCH [MS]     test, service or touch down for MS ms (150), then up
-#   insert_coin           one coin pulse
-#   board ACTION          any boardsim action: "test 1", "touch 0", "raw %140", "quit", ...
+#   hold SWITCH CMD [ARG...]  test, service or touch down until CMD (a wait for the game's
+#                             answer) returns, then up
+#   press SWITCH [MS]         the switch down for MS ms (150), then up
+#   insert_coin               one coin pulse
+#   board ACTION              any boardsim action: "test 1", "touch 0", "raw %140", "quit", ...
+# The game reads the switches' levels once a frame, so a press shorter than a frame of a
+# loaded machine can pass unseen: hold a switch until the game has answered. (Coins are
+# counted by the driver's own thread and are never missed.)
 
 shot=""
 
@@ -65,7 +72,7 @@ screenshot() { import -window root "$1" 2>/dev/null; }
 _region_holds() {
   shot=$work/shot.png
   screenshot "$shot" || return 1
-  [ "$(convert "$shot" -crop "$3x$4+$1+$2" +repage -format "%[fx:($5)?1:0]" info: 2>/dev/null)" = 1 ]
+  [ "$(convert "$shot[$3x$4+$1+$2]" -format "%[fx:($5)?1:0]" info: 2>/dev/null)" = 1 ]
 }
 wait_region() {
   wait_until "$1" "${7:-screen region $4x$5+$2+$3 never showed $6}" _region_holds "$2" "$3" "$4" "$5" "$6"
@@ -73,7 +80,7 @@ wait_region() {
 
 wait_pixel() {
   local r=$((16#${4:0:2})) g=$((16#${4:2:2})) b=$((16#${4:4:2}))
-  wait_region "$1" "$2" "$3" 1 1 "abs(r*255-$r)<1.5 && abs(g*255-$g)<1.5 && abs(b*255-$b)<1.5" \
+  wait_region "$1" "$2" "$3" 1 1 "abs(r*255-$r)<0.5 && abs(g*255-$g)<0.5 && abs(b*255-$b)<0.5" \
     "${5:-pixel ($2, $3) never read $4}"
 }
 
@@ -81,8 +88,7 @@ _region_like() {
   shot=$work/shot.png
   screenshot "$shot" || return 1
   local off
-  convert "$shot" -crop "$3x$4+$1+$2" +repage "$work/crop.png" || return 1
-  off=$(compare -metric AE -fuzz "$7" "$work/crop.png" "$5" null: 2>&1)
+  off=$(compare -metric AE -fuzz "$7" "$shot[$3x$4+$1+$2]" "$5" null: 2>&1)
   wait_detail="$off pixels differ"
   [ -n "$off" ] && [ "${off%.*}" -le "$6" ] 2>/dev/null
 }
@@ -95,13 +101,26 @@ _region_changed() {
   shot=$work/shot.png
   screenshot "$shot" || return 1
   local off
-  convert "$shot" -crop "$3x$4+$1+$2" +repage "$work/crop.png" || return 1
-  convert "$5" -crop "$3x$4+$1+$2" +repage "$work/crop_before.png" || return 1
-  off=$(compare -metric AE "$work/crop.png" "$work/crop_before.png" null: 2>&1)
+  off=$(compare -metric AE "$shot[$3x$4+$1+$2]" "$5[$3x$4+$1+$2]" null: 2>&1)
   [ -n "$off" ] && [ "${off%.*}" -gt 0 ] 2>/dev/null
 }
 wait_region_change() {
   wait_until "$1" "${7:-screen region $4x$5+$2+$3 never changed}" _region_changed "$2" "$3" "$4" "$5" "$6"
+}
+
+_screen_still() {
+  local previous=$work/still.png off
+  [ -f "$shot" ] && cp "$shot" "$previous"
+  shot=$work/shot.png
+  screenshot "$shot" || return 1
+  [ -f "$previous" ] || return 1
+  off=$(compare -metric AE "$shot" "$previous" null: 2>&1)
+  [ -n "$off" ] && [ "${off%.*}" -eq 0 ] 2>/dev/null
+}
+wait_still() {
+  rm -f "$work/still.png"
+  shot=""
+  wait_until "$1" "${2:-the screen never came to rest}" _screen_still
 }
 
 # A u32 of the bookkeeping record's first copy at a byte offset: record FILE OFFSET.
@@ -146,4 +165,11 @@ board() {
   wait_board_line 30 "^ok $board_sent " "the board never did '$*'"
 }
 press() { board press "$1" "${2:-150}"; }
+hold() {
+  local switch=$1
+  shift
+  board "$switch 1"
+  "$@"
+  board "$switch 0"
+}
 insert_coin() { board coin; }

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "game/effect/confetti.h"
+#include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
 #include "game/result/result.h"
 #include "tests/game/skim_frames.h"
@@ -144,12 +146,16 @@ TEST_F(ResultScreenTest, AfterTheBonusTheRankPicksCelebrationAndPicture) {
     EXPECT_EQ(Play().rank, c.rank);
     EXPECT_EQ((m->celebration & kCelebrateConfetti) != 0, c.confetti);
     EXPECT_EQ((m->celebration & kCelebrateFireworks) != 0, c.fireworks);
+    EXPECT_EQ(g_Confetti != nullptr, c.confetti);
+    EXPECT_EQ(g_HanabiEffect != nullptr, c.fireworks);
     ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
     EXPECT_TRUE(m->celebrationRunning);
     EXPECT_EQ(m->darkening.targetColour, c.fireworks ? 0xA0000000u : 0u);
     Frames(*m, 2);
     stamps.insert(StampPixels());
     m->Release();
+    EXPECT_FALSE(g_Confetti);
+    EXPECT_FALSE(g_HanabiEffect);
   }
   EXPECT_EQ(stamps.size(), 5u) << "each rank shows its own picture";
 }

@@ -68,3 +68,18 @@ TEST(WaveCodec, ConvertsWholeBlocksThatFit) {
 }
 
 }  // namespace
+
+// A damaged block (msadpcm_runaway.wav: the largest delta, then codes whose adaptation triples
+// it at every sample) decodes to bounded noise: the step stays in the 16-bit range instead of
+// overflowing, which the sanitizer build reports.
+TEST(WaveImage, DamagedMsAdpcmBlockKeepsItsStepBounded) {
+  std::vector<uint8_t> image = soundtest::ReadFixture("msadpcm_runaway.wav");
+  ASSERT_FALSE(image.empty());
+  plat::WaveFormat pcm;
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(plat::DecodeWaveImage(image.data(), image.size(), &pcm, &data));
+  const std::vector<int16_t> samples = soundtest::AsSamples(data, 16);
+  ASSERT_EQ(samples.size(), 500u);
+  // Each code subtracts eight steps: the samples sit at the bottom of the range.
+  for (size_t i = 2; i < samples.size(); ++i) ASSERT_EQ(samples[i], -32768) << "sample " << i;
+}

@@ -2,7 +2,11 @@
 // injected clock, and its start-up against the cabinet services.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -155,6 +159,48 @@ TEST_F(ResidentUpdateTest, CoinBecomesOnePlayOfCreditsAndTheDigitShowsPlays) {
   EXPECT_TRUE(module_->SpendCredit());
   EXPECT_FALSE(module_->SpendCredit());
   EXPECT_EQ(module_->credits, 5u);
+}
+
+// Counted coins reach the bookkeeping files at the next frame, at most once a second while
+// coins keep coming.
+TEST_F(ResidentUpdateTest, CountedCoinsAreSavedAtTheNextFrameAtMostOnceASecond) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brg_coin_save_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  services_.store.Bind(&module_->record, sizeof(KuruAllLog));
+  ASSERT_EQ(services_.store.Init(), kStatusOk);
+  ASSERT_EQ(services_.store.Load(), kStatusOk);
+  module_->lastNow = module_->record.now;
+  auto totalOnDisk = [] {
+    const std::vector<uint8_t> file = storetest::ReadBytes("_KuruLog_M.log");
+    uint32_t total = 0;
+    if (file.size() >= offsetof(KuruAllLog, total) + 4) std::memcpy(&total, file.data() + offsetof(KuruAllLog, total), 4);
+    return total;
+  };
+
+  services_.board.coinEvents = 1;
+  Frame();
+  EXPECT_EQ(module_->record.total, 1u);
+  EXPECT_EQ(totalOnDisk(), 0u) << "counted this frame, saved at the next";
+  Frame();
+  EXPECT_EQ(totalOnDisk(), 1u);
+
+  services_.board.coinEvents = 1;
+  Frame(100);
+  Frame();
+  EXPECT_EQ(totalOnDisk(), 1u) << "a second coin within the second waits";
+  Frame(868);
+  EXPECT_EQ(totalOnDisk(), 1u);
+  Frame();
+  EXPECT_EQ(totalOnDisk(), 2u) << "saved once the second is over";
+  Frame(5000);
+  EXPECT_EQ(totalOnDisk(), 2u);
+  EXPECT_FALSE(g_App.IsError());
+
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ResidentUpdateTest, OperatingSecondsGrowAtMostOnePerFrameAndAStallCountsOneStep) {

@@ -132,6 +132,47 @@ TEST_F(StoreTest, BothFilesUnusableLoadsDefaultsAndKeepsThemBeside) {
   EXPECT_EQ(ReadBytes(dir_ / "_KuruLog_M.log.bad"), main);
 }
 
+// What a cut can leave beside the files never stops the next load and save: a stale new file
+// is rewritten, a folder in a file's place is moved aside as a rejected file.
+TEST_F(StoreTest, LeftoversOfACutNeverBlockTheSave) {
+  struct Case {
+    const char* what;
+    const char* folder;     // made as a folder, with a file inside
+    const char* staleFile;  // made as a file of junk
+    const char* aside;      // where the folder must end up
+    bool backupOnly;        // the main file is the folder: the backup's record is loaded
+  } cases[] = {
+      {"stale new file", nullptr, "_KuruLog_M.log.new", nullptr, false},
+      {"folder as the new file", "_KuruLog_M.log.new", nullptr, "_KuruLog_M.log.new.bad", false},
+      {"folder as the main file", "_KuruLog_M.log", nullptr, "_KuruLog_M.log.bad", true},
+      {"folder as the main file, a rejected file beside", "_KuruLog_M.log", "_KuruLog_M.log.bad",
+       "_KuruLog_M.log.bad.1", true},
+      {"folder as the backup", "_KuruLog_B.log", nullptr, "_KuruLog_B.log.bad", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    WriteBytes(Main(), FileOf(Record::Pattern(3)));
+    WriteBytes(Backup(), FileOf(Record::Pattern(4)));
+    if (c.folder) {
+      fs::remove(dir_ / c.folder);
+      fs::create_directory(dir_ / c.folder);
+      WriteBytes(dir_ / c.folder / "inside", {7});
+    }
+    if (c.staleFile) WriteBytes(dir_ / c.staleFile, std::vector<uint8_t>(50, 0x5A));
+
+    EXPECT_EQ(LoadFresh().bytes, Record::Pattern(c.backupOnly ? 4 : 3).bytes);
+    live_ = Record::Pattern(5);
+    ASSERT_EQ(store_.Save(), kStatusOk);
+    EXPECT_EQ(ReadBytes(Main()), FileOf(Record::Pattern(5)));
+    EXPECT_EQ(ReadBytes(Backup()), FileOf(Record::Pattern(5)));
+    EXPECT_FALSE(fs::exists(dir_ / "_KuruLog_M.log.new"));
+    if (c.aside) {
+      EXPECT_EQ(ReadBytes(dir_ / c.aside / "inside"), std::vector<uint8_t>{7});
+    }
+  }
+}
+
 TEST_F(StoreTest, MainMissingBackupGood) {
   WriteBytes(Backup(), FileOf(Record::Pattern(9)));
   EXPECT_EQ(LoadFresh().bytes, Record::Pattern(9).bytes);

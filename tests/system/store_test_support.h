@@ -88,6 +88,7 @@ class CutFileSystem : public LogFileSystem {
     return f ? std::make_unique<CutFile>(std::move(f), *this) : nullptr;
   }
   bool Exists(const std::string& path) override { return HostLogFileSystem().Exists(path); }
+  bool IsFolder(const std::string& path) override { return HostLogFileSystem().IsFolder(path); }
   bool Replace(const std::string& from, const std::string& to) override {
     if (cut) return false;
     ++replaces;
