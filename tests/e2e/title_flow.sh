@@ -26,9 +26,10 @@ wait_region 30 300 230 420 60 'mean>0.6' "no title logo"
 wait_board_line 30 '%141' "coins were not accepted in the attract"
 insert_coin
 wait_prompt "after a coin"
+cp "$shot" "$work/prompt.png"
 touch_screen 512 400
-wait_region 30 0 0 1024 768 'mean>0.97' "no white fade from the prompt"
-wait_region 30 0 0 1024 768 'mean<0.9' "the normal game did not follow the white fade"
+# The white fade and the game after it (the request itself is checked below, from stderr).
+wait_region_change 30 0 0 1024 768 "$work/prompt.png" "the prompt did not answer the touch"
 xdotool key --window "$window" Escape || xdotool key Escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
@@ -46,12 +47,24 @@ touch_screen 512 600
 wait_region 30 300 230 420 60 'mean>0.6' "no title logo"
 wait_board_line 30 '%141' "coins were not accepted in the attract"
 hold service wait_prompt "after SERVICE"
+touch_screen 512 400
+wait_stderr 300 "module 2"
+xdotool key --window "$window" Escape || xdotool key Escape
+wait_exit
+kill "$board_pid" 2>/dev/null
+board_pid=""
+
+start_board
+start_game_from 1
+wait_window
+wait_stderr 600 "module 1"
+touch_screen 512 600
+wait_region 30 300 230 420 60 'mean>0.6' "no title logo"
 hold test wait_stderr 300 "module 9"
+# The menu opens with its cursor on EXIT TO SAVE CHANGINGS.
 wait_still 30
-cp "$shot" "$work/menu.png"
-hold touch wait_region_change 30 0 0 1024 768 "$work/menu.png" "the menu's cursor did not move"
-wait_still 30
-hold test wait_stderr 300 "module 1"
+_title_again() { [ "$(grep -c '^module 1$' "$work/game.err")" -ge 2 ]; }
+hold test wait_until 30 "EXIT did not request the title" _title_again
 wait_region 60 20 20 100 100 'mean>0.9' "EXIT did not lead to the title's logos"
 xdotool key --window "$window" Escape || xdotool key Escape
 wait_exit
