@@ -158,6 +158,9 @@ TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
   Frame(*t);
   Lift();
   const uint32_t touchAt = Elapsed();
+  // The screen turns white before the game is asked for.
+  ASSERT_TRUE(RunUntil(*t, [&] { return Near(Pixel(512, 384), 0xFFFFFFFF, 8); }, 2 * kFramesPerSecond));
+  EXPECT_TRUE(Requests().empty());
   ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 2 * kFramesPerSecond));
   EXPECT_EQ(CountSound(2), 1);
   EXPECT_NEAR(static_cast<double>(Elapsed() - touchAt), 600.0, 100.0);
