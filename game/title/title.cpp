@@ -1,6 +1,7 @@
 #include "game/title/title.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/device/device_inst.h"
 #include "engine/module/control_module.h"
@@ -9,7 +10,10 @@
 #include "engine/sound/sound_pack.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
+#include "game/curtain/render_curtain.h"
+#include "game/effect/effect_pool.h"
 #include "game/title/title_layout.h"
+#include "platform/gfx/gl_device.h"
 #include "system/record/app_link.h"
 #include "system/record/play_result.h"
 #include "system/resident/resident_inst.h"
@@ -168,9 +172,14 @@ bool CMod_Title::Init() {
 
   logIndex = 0;
   logCount = 0;
+  noren.Init();
   ShowLatestPlay(true);
+  griddle.owner = this;
+  griddle.Init(this);
+  griddle.script.Clear();
+  trays.Init(this);
   InitDisplays();
-  SelectScene(0);
+  griddle.SelectScene(DEMO_SCENE_EMPTY);
   if (g_SoundManager) music = LoadPakSound(kPakTitleMusic);
 
   if (!afterPlay) {
@@ -273,6 +282,8 @@ int CMod_Title::Update() {
   qrCountdown.Update(dt);
   UpdateLatestPlay(dt);
   UpdateRankQr();
+  griddle.Update(dt);
+  trays.Update(dt);
   return 1;
 }
 
@@ -282,14 +293,29 @@ void CMod_Title::Draw(CD3D*) {
   DSRenderState rs;
   if (!rs.Begin(g_DeviceInst)) return;
   rs.Restore(rs);
+  rs.device->SetLight(0, light.light);
+  rs.device->LightEnable(0, true);
+  light.index = 0;
   rs.Set2D();
   background.Draw();
+  rs.Set3D();
+  griddle.DrawModels(rs);
+  trays.DrawModels(rs);
+  rs.Set2D();
+  griddle.DrawSprites();
+  trays.DrawSprites();
+  DrawEffects(rs.device);
   if (servedVisible) DrawSprites(servedDisp.cells);
   if (playTimeVisible) DrawSprites(playTimeDisp.cells);
+  griddle.DrawTools();
+  // The pick lies above the plate's other tools.
+  if (griddle.pick.texture && griddle.pick.visible && (griddle.pick.vtx[0].colour >> 24) != 0) griddle.pick.Draw();
   veil.Draw();
   table.Draw();
   if (touchPrompt.visible && touchPrompt.on) touchPrompt.Draw();
   if (coinSpr.visible && coinSpr.on) coinSpr.Draw();
+  noren.Draw(rs);
+  rs.Set2D();
   campaign.Draw();
   if (qrCountdownVisible) DrawSprites(qrCountdown.cells);
   for (const CDS_Sprite& s : logoSprites)
@@ -300,7 +326,7 @@ void CMod_Title::Draw(CD3D*) {
 void CMod_Title::StartTitleMusic() {
   if (g_SoundManager) music = LoadPakSound(kPakTitleMusic);
   PlayBgmFadeIn(music);
-  StartGriddle();
+  griddle.Start();
   MoveSizzle(GetSeGain(), 2500);
 }
 
@@ -344,7 +370,7 @@ bool CMod_Title::HandleTouch() {
       }
       break;
     case TITLE_ATTRACT:
-      Spend();
+      if (!TouchOnCurtain()) Spend();
       break;
     case TITLE_AFTER_PLAY:
     case TITLE_CODES_USED_UP:
@@ -391,8 +417,9 @@ void CMod_Title::OnStep() {
       if (k != 0) break;
       if (state == TITLE_RESET) ShowStateVisuals();
       SetAttractDemo(true);
-      StartGriddle();
+      griddle.Start();
       MoveSizzle(0.0f, 0);
+      griddle.UpdateSizzle(true);
       ShowStateVisuals();
       FadeScreenClear(0);
       CloseScentSolenoid(true);
@@ -400,7 +427,7 @@ void CMod_Title::OnStep() {
       break;
     case TITLE_LOGOS:
       if (logo.state != LOGO_DONE) break;
-      StartGriddle();
+      griddle.Start();
       MoveSizzle(GetSeGain(), 1500);
       nextState = TITLE_ATTRACT_START;
       break;
@@ -493,7 +520,7 @@ void CMod_Title::OnStep() {
       } else {
         ShowRankQr(false, false);
         ShowStateVisuals();
-        SelectScene(1);
+        griddle.SelectScene(1);
         veil.SetFullScreen();
         FadeScreenClear(500);
         Wait(2000);
@@ -569,7 +596,7 @@ void CMod_Title::StepAfterPlay(uint32_t k) {
       SetAttractDemo(false);
       ResetCreditPanel();
       ShowStateVisuals();
-      StartGriddle();
+      griddle.Start();
       MoveSizzle(GetSeGain(), 800);
       break;
     case 1:
@@ -666,7 +693,7 @@ void CMod_Title::StepPlayBought(uint32_t k) {
   logo.timer.wait = 0;
   logo.nextState = LOGO_DONE;
   ShowStateVisuals();
-  SelectScene(10);
+  griddle.SelectScene(10);
   MoveSizzle(GetSeGain(), 500);
   veil.SetFullScreen();
   veil.FadeTo(0x40000000, 0);
@@ -689,40 +716,40 @@ void CMod_Title::StepDemoPages(uint32_t k) {
     pageVoice = kVoicePage[n];
     PlayVoiceClip(pageVoice);
   };
-  if (k >= 1 && k <= 7 && k != 2 && DemoBusy()) {
+  if (k >= 1 && k <= 7 && k != 2 && griddle.script.busy) {
     Repeat();
     return;
   }
   switch (k) {
     case 0:
-      SelectScene(2);
+      griddle.SelectScene(2);
       Hide(table.At(TITLE_ROW_PANEL_SPARE));
       page(0);
       Wait(1500);
       break;
     case 1:
-      SelectScene(3);
+      griddle.SelectScene(3);
       popOut(TITLE_ROW_PAGE1);
       Wait(1500);
       break;
     case 2:
       break;
     case 3:
-      SelectScene(5);
+      griddle.SelectScene(5);
       break;
     case 4:
-      SelectScene(6);
+      griddle.SelectScene(6);
       Hide(table.At(TITLE_ROW_PAGE1));
       page(1);
       Wait(6000);
       break;
     case 5:
-      SelectScene(7);
+      griddle.SelectScene(7);
       popOut(TITLE_ROW_PAGE2);
       Wait(1500);
       break;
     case 6:
-      SelectScene(8);
+      griddle.SelectScene(8);
       Hide(table.At(TITLE_ROW_PAGE2));
       page(2);
       Wait(6000);
@@ -749,7 +776,7 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
     coinSpr.visible = 0;
     FadeOutBgm(1500);
     MoveSizzle(0.0f, 1000);
-    SelectScene(9);
+    griddle.SelectScene(9);
     FadeScreenTo(kBlack, 1000);
     return;
   }
@@ -757,10 +784,10 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
     Repeat();
     return;
   }
-  SelectScene(1);
+  griddle.SelectScene(1);
   veil.SetFullScreen();
   logo.Reset();
-  SelectScene(0);
+  griddle.SelectScene(0);
   logIndex = 0;
   ShowLatestPlay(true);
   panelMode = PANEL_WAITING;
@@ -842,6 +869,7 @@ void CMod_Title::ShowStateVisuals() {
       HideQrOffer();
       SlideCreditPanel(kCreditPanelOut, true);
       for (int row : {TITLE_ROW_LOGO, TITLE_ROW_CORNER, TITLE_ROW_USED_UP}) Hide(table.At(row));
+      MoveCurtain(1, 0, -kNorenOpenDrop, false);
       panelMode = PANEL_RESTING;
       panelTimer.wait = kPanelMs;
       Wait(0);
@@ -896,12 +924,15 @@ void CMod_Title::ShowRankQr(bool show, bool animate) {
         s->visible = 0;
         Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, false);
       }
+      // The receiving tray makes room for the notice.
+      trays.SetShown(false, animate);
     }
     rankQrTimer.Start(kRankQrMs);
     return;
   }
   for (CDS_AnimeSpr* s : {frame, code})
     if (s) Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, true);
+  trays.SetShown(true, animate);
   rankQrTimer = STTweenTimer{};
 }
 
@@ -913,6 +944,30 @@ void CMod_Title::UpdateRankQr() {
 
 // ---- the latest-play panel ----
 
+bool CMod_Title::TouchOnCurtain() {
+  if (panelMode != PANEL_SHOWN) return false;
+  DSRect4 r{};
+  const bool still = noren.GetTouchRect(r);
+  const bool inside = touchXf >= r.left && touchXf < r.right && touchYf >= r.top && touchYf < r.bottom;
+  if (!inside) return false;
+  // A touch on the curtain while it moves does nothing.
+  if (!still) return true;
+  PlaySe(kSeCurtain);
+  noren.SetOpen(!noren.open, 400);
+  if (noren.open) {
+    panelMode = PANEL_SHOWN;
+    panelTimer.wait = kPanelMs;
+  }
+  return true;
+}
+
+void CMod_Title::MoveCurtain(float ms, float dx, float dy, bool reversed) {
+  noren.targetX = 0;
+  noren.targetY = kNorenRestY;
+  noren.targetColour = kWhite;
+  noren.StartMotion(0, kWhite, ms, dx, dy, reversed);
+}
+
 void CMod_Title::ShowLatestPlay(bool placeAbove) {
   STPlayLogEntry entry = kSampleEntry;
   if (PLX_SYSInfo* info = ResidentSysInfo()) {
@@ -923,20 +978,44 @@ void CMod_Title::ShowLatestPlay(bool placeAbove) {
     logCount = 1;
     entry = kSampleEntry;
   }
+  if (HasResident()) {
+    std::u16string_view name(entry.name, kPlayerNameUnits);
+    name = name.substr(0, name.find(u'\0'));
+    RenderCurtain(g_NorenParts, noren.noren.target, name, static_cast<int32_t>(entry.rank), entry.designA, entry.designB);
+    noren.noren.UpdateUV();
+  }
+  noren.scoreDisplay.SetNumber(static_cast<int32_t>(entry.score), 0);
+  // The grade is stored in 16 bits and read signed: the sample's -1 shows the placeholder.
+  if (static_cast<int16_t>(entry.bonusGrade) > 0) {
+    noren.bonusDisplay.SetNumber(static_cast<int32_t>(entry.bonusScore), 0);
+  } else {
+    noren.bonusDisplay.ShowPlaceholder();
+  }
   if (placeAbove) {
+    noren.Idle();
+    noren.open = 0;
+    noren.targetX = 0;
+    noren.targetY = kNorenRestY;
+    noren.ApplyPosition(0, kNorenRestY - kNorenOpenDrop, kWhite);
     panelMode = PANEL_WAITING;
     cycleDone = 0;
     panelTimer.wait = 200;
   } else {
+    MoveCurtain(800, -kScreenW, 0, false);
     panelMode = PANEL_SHOWN;
     panelTimer.wait = kPanelMs;
   }
 }
 
 void CMod_Title::UpdateLatestPlay(float dt) {
+  noren.Update(dt);
+  noren.scoreBoard.Update(dt);
+  noren.noren.Step(dt);
   if (!panelTimer.Step(dt)) return;
+  const bool moving = noren.IsActive();
   switch (panelMode) {
     case PANEL_DROP:
+      MoveCurtain(1000, 0, -kNorenOpenDrop, false);
       panelMode = PANEL_RESTING;
       panelTimer.wait = kPanelMs;
       break;
@@ -945,14 +1024,21 @@ void CMod_Title::UpdateLatestPlay(float dt) {
       panelTimer.wait = kPanelMs;
       break;
     case PANEL_SHOWN:
-      if (logCount <= 1) {
+      if (moving) break;
+      if (noren.open) {
+        // Closed again; the timer fires on each step until the next entry is due.
+        noren.open = 0;
+        MoveCurtain(500, 0, kNorenOpenDrop, false);
+      } else if (logCount <= 1) {
         cycleDone = 1;
         panelTimer.wait = kPanelMs;
       } else {
+        MoveCurtain(800, kScreenW, 0, true);
         panelMode = PANEL_SLIDING;
       }
       break;
     case PANEL_SLIDING:
+      if (moving) break;
       if (logCount > 0) logIndex = (logIndex + 1) % logCount;
       cycleDone = logIndex == 0 ? 1 : 0;
       ShowLatestPlay(false);
@@ -965,17 +1051,8 @@ void CMod_Title::UpdateLatestPlay(float dt) {
 // ---- the demonstration griddle and the trays ----
 
 void CMod_Title::SetTray(uint32_t balls, int32_t burst) {
-  (void)balls;
-  (void)burst;
+  trays.Receiving().count = balls;
+  trays.Receiving().ShowBurst(burst, 0);
 }
 
-void CMod_Title::MoveSizzle(float target, uint32_t msPerUnit) {
-  (void)target;
-  (void)msPerUnit;
-}
-
-void CMod_Title::StartGriddle() {}
-
-void CMod_Title::SelectScene(int32_t scene) { (void)scene; }
-
-bool CMod_Title::DemoBusy() { return false; }
+void CMod_Title::MoveSizzle(float target, uint32_t msPerUnit) { griddle.sizzleLevel.MoveTo(target, msPerUnit); }

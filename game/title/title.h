@@ -17,8 +17,11 @@
 #include "engine/sprite/sprite.h"
 #include "engine/text/str_disp.h"
 #include "engine/text/str_disp_anime.h"
+#include "game/curtain/noren_anime.h"
+#include "game/griddle/fune_tray.h"
 #include "game/title/coin_spr.h"
 #include "game/title/logo_anime.h"
+#include "game/title/op_teppan.h"
 
 enum TitleState : int32_t {
   TITLE_RESET = -1,
@@ -110,6 +113,9 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   CDS_AnimeSprTbl campaign;
   CoinSpr coinSpr;
   CBlinkSpr touchPrompt;
+  CNorenAnime noren;
+  COPTEPPAN griddle;
+  CFuneTrayHolder trays;
   DSSoundHandle music;
   uint32_t voiceCountdown = 0;
   float campaignRect[4] = {0, 0, 0, 0};
@@ -138,10 +144,10 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   void SetNumbersShown(bool shown);
   void SetTray(uint32_t balls, int32_t burst);
   void MoveSizzle(float target, uint32_t msPerUnit);
-  void StartGriddle();
-  void SelectScene(int32_t scene);
-  bool DemoBusy();
   void HideQrOffer();
+  bool TouchOnCurtain();
+  // The curtain moves to its place from an offset (reversed: from its place out to it).
+  void MoveCurtain(float ms, float dx, float dy, bool reversed);
 };
 
 // True when rand() is even.

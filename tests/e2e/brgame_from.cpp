@@ -17,7 +17,7 @@
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
 #include "system/resident/resident_inst.h"
-#include "engine/app/app.h"
+#include "system/resident/resident_title_qr.h"
 
 namespace {
 
@@ -145,6 +145,8 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
     first = false;
     Apply(g_options);
     id = g_options.module;
+    // After a play the code on offer is the one the first title made before it.
+    if (id == MOD_TITLE_AFTER_PLAY) MakeResidentTitleQrTexture();
     if (id != MOD_TITLE && id != 0) return std::make_unique<StartAt>(id);
   }
   std::fprintf(stderr, "module %d\n", id);

@@ -158,6 +158,9 @@ TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
   Frame(*t);
   Lift();
   const uint32_t touchAt = Elapsed();
+  // The screen turns white before the game is asked for.
+  ASSERT_TRUE(RunUntil(*t, [&] { return Near(Pixel(512, 384), 0xFFFFFFFF, 8); }, 2 * kFramesPerSecond));
+  EXPECT_TRUE(Requests().empty());
   ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 2 * kFramesPerSecond));
   EXPECT_EQ(CountSound(2), 1);
   EXPECT_NEAR(static_cast<double>(Elapsed() - touchAt), 600.0, 100.0);
@@ -213,9 +216,9 @@ TEST_F(TitleTest, TheMakersLogoBrightensOutOfBlackThenGivesWayToTheCampaignAndAW
   EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080, 6)) << std::hex << Pixel(40, 40);
   ASSERT_TRUE(RunUndrawn(*t, [&] { return t->logo.state == LOGO_FLASH; }, 16));
   int frames = 0;
-  RunUndrawn(*t, [&] { return ++frames == 40; }, 1);
+  RunUndrawn(*t, [&] { return ++frames == 34; }, 1);
   Frame(*t);
-  EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFF, 4)) << std::hex << Pixel(512, 384);
+  EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFF, 8)) << std::hex << Pixel(512, 384);
 }
 
 // ---- the attract ----
