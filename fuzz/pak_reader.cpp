@@ -10,26 +10,9 @@
 #include "engine/core/allocator.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/pak_hook.h"
+#include "fuzz/pak_crcs.h"
 
 namespace {
-
-uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-void PatchCrcs(uint8_t* image, size_t size) {
-  if (size < 32) return;
-  const uint64_t count = Load32(image + 8), offset = Load32(image + 12), length = Load32(image + 16);
-  if (offset + length > size || 32 + 80 * count > size) return;
-  uint32_t r = Crc32Update(0xFFFFFFFFu, image + offset, length);
-  const uint32_t dataCrc = ~r;
-  r = Crc32Update(r, image + 32, 80 * count);
-  const uint32_t allCrc = ~r;
-  std::memcpy(image + 20, &dataCrc, 4);
-  std::memcpy(image + 24, &allCrc, 4);
-}
 
 void CheckInside(const DSFILE_DATA& view, const uint8_t* image, size_t size) {
   if (view.data < image || view.data + view.size > image + size) std::abort();
@@ -44,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::memcpy(image, data, size);
   if (size && (data[0] & 1)) {
     image[0] = 'D';
-    PatchCrcs(image, size);
+    fuzzpak::PatchCrcs(image, size);
   }
 
   CMEMPakFile pak;
