@@ -10,7 +10,7 @@
 #include "engine/core/allocator.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/pak_hook.h"
-#include "fuzz/pak_crcs.h"
+#include "fuzz/fuzzed_pack.h"
 
 namespace {
 
@@ -21,17 +21,9 @@ void CheckInside(const DSFILE_DATA& view, const uint8_t* image, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!g_SystemAllocator) g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
-  if (size > (1u << 24)) return 0;
-  auto* image = static_cast<uint8_t*>(g_SystemAllocator->Alloc(size ? size : 1, -1));
-  if (size) std::memcpy(image, data, size);
-  if (size && (data[0] & 1)) {
-    image[0] = 'D';
-    fuzzpak::PatchCrcs(image, size);
-  }
-
   CMEMPakFile pak;
-  if (!pak.OpenImage(image, static_cast<uint32_t>(size))) return 0;
+  const uint8_t* image = fuzzpak::OpenFuzzedPack(pak, data, size);
+  if (!image) return 0;
   g_DataPak = &pak;
   const uint32_t count = pak.Count();
   for (uint32_t i = 0; i < count && i < 256; ++i) {

@@ -2,8 +2,6 @@
 // JPEG, TGA) and the resampling the texture loader fits them with, then through the campaign
 // picture import, whose check decodes the copy it has written. The header's size must agree
 // with the decoded picture.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,23 +10,13 @@
 #include <vector>
 
 #include "platform/gfx/picture.h"
-#include "platform/os/clock.h"
-#include "platform/os/files.h"
+#include "fuzz/scratch_folder.h"
 #include "system/qr/qr_import.h"
 
 namespace {
 
 const std::filesystem::path& Root() {
-  static const std::filesystem::path root = [] {
-    plat::testclock::Install(1000);  // the import's settling pause costs nothing
-    auto dir = std::filesystem::temp_directory_path() / ("brg_fuzz_picture_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "game" / "Media" / "CAMPAIGN");
-    std::filesystem::create_directories(dir / "drive_e");
-    plat::SetWorkingDirectory((dir / "game").string());
-    plat::SetDriveRoot('e', (dir / "drive_e").string());
-    return dir;
-  }();
+  static const std::filesystem::path root = fuzzfs::MakeScratchFolder("picture", 'e');
   return root;
 }
 

@@ -2,8 +2,6 @@
 // stored list read back as at start-up, each entry's payload built. When the first byte is odd
 // the rest is stored through the list's own scrambling (word and line count from the next five
 // bytes), so the reader's line handling is reached rather than stopped at the unscrambling.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/os/files.h"
+#include "fuzz/scratch_folder.h"
 #include "system/qr/qr_import.h"
 #include "system/qr/rental_qr_list.h"
 
@@ -21,16 +18,7 @@ namespace {
 
 // A game folder with its Media folder and a drive d:, made once per process.
 const std::filesystem::path& Root() {
-  static const std::filesystem::path root = [] {
-    plat::testclock::Install(1000);  // the import's settling pause costs nothing
-    auto dir = std::filesystem::temp_directory_path() / ("brg_fuzz_qr_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "game" / "Media" / "CAMPAIGN");
-    std::filesystem::create_directories(dir / "drive_d");
-    plat::SetWorkingDirectory((dir / "game").string());
-    plat::SetDriveRoot('d', (dir / "drive_d").string());
-    return dir;
-  }();
+  static const std::filesystem::path root = fuzzfs::MakeScratchFolder("qr", 'd');
   return root;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "platform/audio/audio_device.h"
-#include "fuzz/pak_crcs.h"
+#include "fuzz/fuzzed_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
@@ -17,15 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::audiotest::ForceSilent(true);
     return CreateSoundManager(nullptr);
   }();
-  if (!ready || size > (1u << 24)) return 0;
-  auto* image = static_cast<uint8_t*>(g_SystemAllocator->Alloc(size ? size : 1, -1));
-  if (size) std::memcpy(image, data, size);
-  if (size && (data[0] & 1)) {
-    image[0] = 'D';
-    fuzzpak::PatchCrcs(image, size);
-  }
   CMEMPakFile pak;
-  if (!pak.OpenImage(image, static_cast<uint32_t>(size))) return 0;
+  if (!ready || !fuzzpak::OpenFuzzedPack(pak, data, size)) return 0;
   DSSoundHost host;
   host.pakEntry = [&pak](uint32_t index, const uint8_t** bytes, uint32_t* length) {
     DSFILE_DATA entry;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/allocator.h"
 #include "engine/file/pak_file.h"
 
 namespace fuzzpak {
@@ -26,6 +27,21 @@ inline void PatchCrcs(uint8_t* image, size_t size) {
   const uint32_t allCrc = ~r;
   std::memcpy(image + 20, &dataCrc, 4);
   std::memcpy(image + 24, &allCrc, 4);
+}
+
+// Opens the fuzzer's bytes as a pack (copied from g_SystemAllocator, which the pack frees);
+// when the first byte is odd the CRCs are patched first. The pack's image, or null when it does
+// not open.
+inline const uint8_t* OpenFuzzedPack(CMEMPakFile& pak, const uint8_t* data, size_t size) {
+  if (!g_SystemAllocator) g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
+  if (size > (1u << 24)) return nullptr;
+  auto* image = static_cast<uint8_t*>(g_SystemAllocator->Alloc(size ? size : 1, -1));
+  if (size) std::memcpy(image, data, size);
+  if (size && (data[0] & 1)) {
+    image[0] = 'D';
+    PatchCrcs(image, size);
+  }
+  return pak.OpenImage(image, static_cast<uint32_t>(size)) ? image : nullptr;
 }
 
 }  // namespace fuzzpak
