@@ -5,9 +5,18 @@
 #include "engine/fatal/fatal_error_screen.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
+#include "game/bonus/game_bonus.h"
+#include "game/curtain/curtain_edit.h"
+#include "game/curtain/noren_parts.h"
+#include "game/effect/effect_pool.h"
+#include "game/name/name_entry.h"
+#include "game/normal/game_normal.h"
+#include "game/result/result.h"
+#include "game/title/title.h"
 #include "system/operator/adjust_mode.h"
 #include "system/operator/error_app.h"
 #include "system/operator/test_mode.h"
+#include "system/resident/game_hooks.h"
 #include "system/resident/resident_link.h"
 
 std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
@@ -16,21 +25,33 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
     case MOD_TEST_MODE: return std::make_unique<CMod_TestMode>(&g_App, 0);
     case MOD_ADJUST_MODE: return std::make_unique<CMod_AdjustMode>(&g_App, 0);
     case MOD_ERROR_APP: return std::make_unique<CMod_ErrorApp>(&g_App, 0);
-    case MOD_TITLE:             // CMod_Title, variant 0
-    case MOD_GAME_NORMAL:       // CMod_GameNormal
-    case MOD_RESULT:            // CMod_Result, variant 0
-    case MOD_GAME_BONUS:        // CMod_GameBonus
-    case MOD_RESULT_BONUS:      // CMod_Result, variant 1
-    case MOD_NAME_ENTRY:        // CMod_NameEntry
-    case MOD_EDIT:              // CMod_Edit
-    case MOD_TITLE_AFTER_PLAY:  // CMod_Title, variant 1
+    case MOD_RESULT: return std::make_unique<CMod_Result>(&g_App, 0);
+    case MOD_GAME_BONUS: return std::make_unique<CMod_GameBonus>(&g_App, 0);
+    case MOD_RESULT_BONUS: return std::make_unique<CMod_Result>(&g_App, 1);
+    case MOD_TITLE: return std::make_unique<CMod_Title>(&g_App, 0);
+    case MOD_TITLE_AFTER_PLAY: return std::make_unique<CMod_Title>(&g_App, 1);
+    case MOD_GAME_NORMAL: return std::make_unique<CMod_GameNormal>(&g_App, 0);
+    case MOD_NAME_ENTRY: return std::make_unique<CMod_NameEntry>(&g_App, 0);
+    case MOD_EDIT: return std::make_unique<CMod_Edit>(&g_App, 0);
     default:
       return nullptr;
   }
 }
 
+// The game's answers to the resident module's calls (curtain parts, effect pool).
+void BindGameHooks() {
+  g_GameHooks = GameHooks{};
+  g_GameHooks.loadCurtainParts = &LoadSharedCurtainParts;
+  g_GameHooks.releaseCurtainParts = &ReleaseSharedCurtainParts;
+  g_GameHooks.resetEffectPool = &ResetEffects;
+  g_GameHooks.loadEffectTexture = &LoadEffectTexture;
+  g_GameHooks.updateEffectPool = &UpdateEffects;
+  g_GameHooks.releaseEffectTextures = &ReleaseEffectTextures;
+}
+
 void BindProgram() {
   g_ModuleFactory = &CreateProgramModule;
+  BindGameHooks();
   BindResidentModule();
   g_FatalErrorScreen.prepare = [](bool fullScreen) { PrepareFatalErrorScreen(fullScreen); };
   g_FatalErrorScreen.run = [](plat::Window* window, int32_t code) { RunFatalErrorScreen(window, code); };

@@ -1,45 +1,121 @@
 #!/usr/bin/env bash
-# Sets up, builds, and runs the cabinet: the simulated I/O board in this terminal (its keys
-# drive coins and switches) and the game program from its folder in the generated cabinet,
-# in a window on the desktop, or under Xvfb when there is no desktop.
+# Sets up, builds, and boots the cabinet the way it boots itself: the simulated I/O board runs in
+# this terminal (its keys drive coins and switches), and the launcher `logo`, started from the
+# cabinet folder, shows its logo and starts the game program from d:\BRGAME. With a desktop they
+# open windows on it; without one they run on a private Xvfb server.
+#
+# The cabinet runs from its own copy of the generated folder, build/run-cabinet: made when it is
+# missing and kept between runs, so the bookkeeping and the imported QR list persist. A new
+# build's programs and data are copied in; `--fresh` starts from the generated folder again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+fresh=0
+case "${1:-}" in
+  "") ;;
+  --fresh) fresh=1 ;;
+  *) echo "usage: bash scripts/run.sh [--fresh]" >&2; exit 2 ;;
+esac
+
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
-cabinet=$root/build/cabinet
-game_dir=$cabinet/d/BRGAME
-[ -x "$game_dir/brgame" ] || { echo "run.sh: no game program in $game_dir" >&2; exit 1; }
+generated=$root/build/cabinet
+cabinet=$root/build/run-cabinet
+[ -x "$generated/logo" ] && [ -x "$generated/d/BRGAME/brgame" ] ||
+  { echo "run.sh: no launcher or game program in $generated" >&2; exit 1; }
+[ "$fresh" = 1 ] && rm -rf "$cabinet"
+[ -d "$cabinet" ] || cp -r "$generated" "$cabinet"
+cp "$generated/logo" "$generated/logo.bmp" "$cabinet/"
+cp "$generated/d/BRGAME/brgame" "$cabinet/d/BRGAME/"
+cp -r "$generated/d/BRGAME/hxdata/." "$cabinet/d/BRGAME/hxdata/"
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-mkfifo "$out/board" "$out/board.path"
+xvfb_pid="" launcher_pid="" reader_pid=""
 
-# The game waits for the board's line, then runs in the background until it ends.
-(
-  read -r tty < "$out/board.path"
-  export BRGAME_DRIVE_D=$cabinet/d BRGAME_DRIVE_E=$cabinet/usb BRGAME_COM3=$tty
-  cd "$game_dir"
-  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    BRGAME_WINDOWED=${BRGAME_WINDOWED:-1} ./brgame > "$out/brgame.log" 2>&1 &
-  else
-    xvfb-run -a -s "-screen 0 1024x768x24" ./brgame > "$out/brgame.log" 2>&1 &
+# The processes a process started.
+children_of() { cat /proc/"$1"/task/*/children 2>/dev/null || true; }
+
+# Waits (at most $2 tenths of a second) until process $1 has ended.
+wait_gone() {
+  for _ in $(seq 1 "$2"); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends the launcher $1: the game first (the launcher waits for it and hears nothing until it has
+# ended), then the launcher itself.
+end_launcher() {
+  local game
+  for game in $(children_of "$1"); do
+    kill "$game" 2>/dev/null || true
+    wait_gone "$game" 50 || kill -9 "$game" 2>/dev/null || true
+  done
+  kill "$1" 2>/dev/null || true
+  wait_gone "$1" 50 || kill -9 "$1" 2>/dev/null || true
+}
+
+# Stops what is still running: the launcher's runner ends the cabinet when it sees the stop
+# file, then the X server goes.
+stop_cabinet() {
+  touch "$out/stop"
+  for job in $launcher_pid $reader_pid; do wait "$job" 2>/dev/null || true; done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
   fi
-  echo $! > "$out/brgame.pid"
-  wait $! || true
-  printf '\r\nbrgame ended: %s\r\npress q to stop the board\r\n' "$(tail -n 3 "$out/brgame.log" | tr '\n' ' ')"
+  rm -rf "$out"
+}
+trap stop_cabinet EXIT
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # Xvfb picks a free display and writes its number when it is ready.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$out/display" 2> "$out/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -s "$out/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$out/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$out/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(head -n 1 "$out/display")
+else
+  export BRGAME_WINDOWED=${BRGAME_WINDOWED:-1}
+fi
+
+# The launcher starts once the board has given its line, and runs until it ends.
+(
+  until [ -s "$out/board.path" ]; do
+    [ -e "$out/stop" ] && exit 0
+    sleep 0.1
+  done
+  cd "$cabinet"
+  BRGAME_DRIVE_D=$cabinet/d BRGAME_DRIVE_E=$cabinet/usb BRGAME_COM3=$(cat "$out/board.path") \
+    ./logo > "$out/cabinet.log" 2>&1 &
+  logo=$!
+  while kill -0 "$logo" 2>/dev/null; do
+    [ -e "$out/stop" ] && end_launcher "$logo"
+    sleep 0.2
+  done
+  wait "$logo" || true
+  [ -e "$out/stop" ] && exit 0
+  printf '\r\ncabinet ended: %s\r\npress q to stop the board\r\n' "$(tail -n 3 "$out/cabinet.log" | tr '\n' ' ')"
 ) &
+launcher_pid=$!
 
 # The board's first line is its pseudo-terminal; the rest is its status, shown here.
+mkfifo "$out/board"
 (
-  read -r tty
-  echo "$tty" > "$out/board.path"
+  read -r tty || exit 0
+  echo "$tty" > "$out/board.path.new"
+  mv "$out/board.path.new" "$out/board.path"
   echo "board on $tty"
   cat
 ) < "$out/board" &
+reader_pid=$!
 build/tools/boardsim/boardsim > "$out/board" || true
-# Stopping the board stops the game too.
-[ -s "$out/brgame.pid" ] && kill "$(cat "$out/brgame.pid")" 2>/dev/null || true
-wait
+# Stopping the board stops the cabinet too (the trap).

@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils imagemagick gdb
   sox libsox-fmt-all zbar-tools python3
+  libqrencode-dev  # peer of the QR benchmark only
+  assimp-utils  # peer of the mesh benchmark only
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/app_links.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/app/my_new_err.h"
 #include "engine/fatal/message_box.h"
 #include "platform/os/clock.h"
@@ -22,9 +23,11 @@ plat::Window* CreateMainWindow() {
   return plat::Window::Create(kClassName, kClassName, style, kClientWidth, kClientHeight);
 }
 
-// One pass per message or idle frame until WM_QUIT or a stored error; the last wParam.
+// One pass per message or idle frame until WM_QUIT or a stored error; the last wParam. An
+// idle frame is followed by the wait for the next present time.
 plat::WPARAM RunMainLoop() {
   plat::WPARAM last = 0;
+  FramePacer pacer;
   for (;;) {
     plat::Msg msg;
     if (plat::PeekMessage(&msg, true)) {
@@ -34,7 +37,7 @@ plat::WPARAM RunMainLoop() {
     } else {
       g_App.Update();
       g_App.Render();
-      plat::Sleep(0);
+      pacer.WaitForNextPresent();
     }
     if (g_App.IsError()) return last;
   }

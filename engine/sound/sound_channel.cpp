@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+void (*g_SoundStartObserver)(const DSSoundChannel& channel) = nullptr;
+
 bool DSSoundChannel::SetSound(const DSSoundHandle& s) {
   Stop();
   sound = s;
@@ -35,6 +37,7 @@ bool DSSoundChannel::Start(int32_t loop) {
   const bool ok = sound->Play(loop);
   sound->SetGain(std::clamp(volume, 0.0f, 1.0f), true);
   startedHere = ok;
+  if (ok && g_SoundStartObserver) g_SoundStartObserver(*this);
   return ok;
 }
 

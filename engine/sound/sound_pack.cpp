@@ -167,9 +167,13 @@ void PlaySeNoDemo(int32_t id, uint32_t delay, int32_t flag) {
   PlayOnFree(SND_CH_SE_FIRST, SND_CH_SE_LAST, GetSound(id), volume, delay, 0, 0, 0);
 }
 
+void (*g_VoiceRequestObserver)(int32_t situation, bool played) = nullptr;
+
 bool RequestVoice(int32_t situation) {
   if (!g_SoundHost) return false;
-  return g_SoundHost->voice.Play(situation, GetGroupVolume(VOL_VOICE));
+  const bool played = g_SoundHost->voice.Play(situation, GetGroupVolume(VOL_VOICE));
+  if (g_VoiceRequestObserver) g_VoiceRequestObserver(situation, played);
+  return played;
 }
 
 void StopVoice() {

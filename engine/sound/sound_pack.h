@@ -69,5 +69,7 @@ void PlaySeNoDemo(int32_t id, uint32_t delay, int32_t flag);
 
 // Voice lines (channels 15 and 16).
 bool RequestVoice(int32_t situation);
+// Sees each voice-line request and whether a line started; tests record them. Null: nobody.
+extern void (*g_VoiceRequestObserver)(int32_t situation, bool played);
 void StopVoice();
 bool IsVoicePlaying();

@@ -33,3 +33,8 @@ void CDS_POSCAnime::Update(float dt) {
   Interpolate(t, x, y, colour);
   ApplyPosition(x, y, colour);
 }
+
+void CDS_POSCAnime::ApplyColour(uint32_t colour) {
+  targetColour = colour;
+  ApplyPosition(targetX, targetY, colour);
+}

@@ -19,6 +19,8 @@ class CDS_POSCAnime : public CDS_AnimeObj {
   void StartMotion(float delay, uint32_t startColour, float ms, float dx, float dy, bool reversed);
   // Only while the clock runs.
   void Update(float dt);
+  // The colour becomes the target's, and the group stands at its target in it.
+  void ApplyColour(uint32_t colour);
 
   float targetX = 0.0f;
   float targetY = 0.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/gl_device.h"
+#include "platform/gfx/text_line_cache.h"
 #include "platform/gfx/texture.h"
 #include "platform/os/text.h"
 
@@ -20,6 +21,11 @@ constexpr const char* kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr uint32_t kBoldWeight = 600;
 constexpr int kTabColumns = 8;
 constexpr uint32_t kTextFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+// A page of the operator screens draws some 40 lines; the bound keeps a few pages.
+constexpr size_t kDefaultCachedLines = 128;
+constexpr size_t kCachedLineBytes = 8u << 20;
+
+size_t g_cachedLines = kDefaultCachedLines;
 
 struct TextVertex {
   float x, y, z, rhw;
@@ -130,10 +136,11 @@ class StateScope {
 class TtfFont final : public Font {
  public:
   TtfFont(GlDevice* device, TTF_Font* font, const TextMetrics& metrics)
-      : device_(device), font_(font), metrics_(metrics) {
+      : device_(device), font_(font), metrics_(metrics), lines_(g_cachedLines, kCachedLineBytes) {
     device_->AddRef();
   }
   ~TtfFont() override {
+    lines_.Clear();
     cache_.reset();
     TTF_CloseFont(font_);
     TTF_Quit();
@@ -150,22 +157,28 @@ class TtfFont final : public Font {
 
   int32_t DrawText(const char* sjis, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour) override;
 
+  // The kept lines are managed textures and stay; the scratch texture is in the default pool.
   HRESULT OnLostDevice() override {
-    cache_.reset();  // the cache lives in the default pool
+    cache_.reset();
     return D3D_OK;
   }
-  HRESULT OnResetDevice() override { return D3D_OK; }  // the cache comes back at the next draw
+  HRESULT OnResetDevice() override { return D3D_OK; }  // the scratch comes back at the next draw
 
  private:
   bool Clip(const TextRect& rect, uint32_t format, Viewport& clip) const;
   void DrawLine(const std::string& utf8, int32_t left, int32_t y, uint32_t colour);
-  void DrawSegment(const std::string& utf8, int32_t x, int32_t y, uint32_t colour);
+  // Draws a run of text without tabs; its pen advance.
+  int32_t DrawSegment(const std::string& utf8, int32_t x, int32_t y, uint32_t colour);
+  bool Rasterise(const std::string& utf8, std::vector<uint32_t>* pixels, uint32_t* w, uint32_t* h) const;
+  const TextLine* KeptLine(const std::string& utf8);
+  void DrawQuad(Texture* texture, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t colour);
   Texture* Cache(uint32_t w, uint32_t h);
 
   GlDevice* device_;
   TTF_Font* font_;
   TextMetrics metrics_;
-  std::unique_ptr<Texture> cache_;
+  TextLineCache lines_;
+  std::unique_ptr<Texture> cache_;  // scratch for lines that are not kept
 };
 
 bool TtfFont::Clip(const TextRect& rect, uint32_t format, Viewport& clip) const {
@@ -190,31 +203,71 @@ Texture* TtfFont::Cache(uint32_t w, uint32_t h) {
   return cache_.get();
 }
 
-void TtfFont::DrawSegment(const std::string& utf8, int32_t x, int32_t y, uint32_t colour) {
-  if (utf8.empty()) return;
+bool TtfFont::Rasterise(const std::string& utf8, std::vector<uint32_t>* pixels, uint32_t* w, uint32_t* h) const {
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!rendered) return;
+  if (!rendered) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
-  if (!argb) return;
-  const auto w = static_cast<uint32_t>(argb->w), h = static_cast<uint32_t>(argb->h);
-  std::vector<uint32_t> pixels(size_t(w) * h);
-  for (uint32_t row = 0; row < h; ++row) {
+  if (!argb) return false;
+  *w = static_cast<uint32_t>(argb->w);
+  *h = static_cast<uint32_t>(argb->h);
+  pixels->resize(size_t(*w) * *h);
+  for (uint32_t row = 0; row < *h; ++row) {
     const auto* src = static_cast<const uint8_t*>(argb->pixels) + size_t(row) * size_t(argb->pitch);
-    std::copy_n(reinterpret_cast<const uint32_t*>(src), w, pixels.begin() + ptrdiff_t(size_t(row) * w));
+    std::copy_n(reinterpret_cast<const uint32_t*>(src), *w, pixels->begin() + ptrdiff_t(size_t(row) * *w));
   }
   SDL_FreeSurface(argb);
-  Texture* cache = Cache(w, h);
-  if (!cache || cache->WriteRect(0, 0, 0, w, h, pixels.data()) < 0) return;
-  device_->SetTexture(0, cache);
+  return true;
+}
+
+const TextLine* TtfFont::KeptLine(const std::string& utf8) {
+  if (!lines_.Keeps()) return nullptr;
+  if (const TextLine* kept = lines_.Find(utf8)) return kept;
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  if (!Rasterise(utf8, &pixels, &w, &h)) return nullptr;
+  // Power-of-two sides, as the scratch texture has: both are sampled at the same coordinates.
+  TextLine line;
+  if (device_->CreateTexture(NextPowerOfTwo(w), NextPowerOfTwo(h), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                             &line.texture) < 0 ||
+      line.texture->WriteRect(0, 0, 0, w, h, pixels.data()) < 0)
+    return nullptr;
+  line.width = w;
+  line.height = h;
+  int advance = 0;
+  TTF_SizeUTF8(font_, utf8.c_str(), &advance, nullptr);
+  line.advance = advance;
+  return lines_.Add(utf8, std::move(line));
+}
+
+void TtfFont::DrawQuad(Texture* texture, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t colour) {
+  device_->SetTexture(0, texture);
   // Texel centres onto pixel centres: the quad's edges lie half a pixel up and left.
   const float x0 = float(x) - 0.5f, y0 = float(y) - 0.5f;
-  const float u1 = float(w) / float(cache->LevelWidth(0)), v1 = float(h) / float(cache->LevelHeight(0));
+  const float u1 = float(w) / float(texture->LevelWidth(0)), v1 = float(h) / float(texture->LevelHeight(0));
   const TextVertex quad[4] = {{x0, y0, 0, 1, colour, 0, 0},
                               {x0 + float(w), y0, 0, 1, colour, u1, 0},
                               {x0, y0 + float(h), 0, 1, colour, 0, v1},
                               {x0 + float(w), y0 + float(h), 0, 1, colour, u1, v1}};
   device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TextVertex));
+}
+
+int32_t TtfFont::DrawSegment(const std::string& utf8, int32_t x, int32_t y, uint32_t colour) {
+  if (utf8.empty()) return 0;
+  if (const TextLine* kept = KeptLine(utf8)) {
+    DrawQuad(kept->texture.get(), kept->width, kept->height, x, y, colour);
+    return kept->advance;
+  }
+  // Not kept (no cache, or a line beyond its bounds): drawn through the scratch texture.
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  int advance = 0;
+  TTF_SizeUTF8(font_, utf8.c_str(), &advance, nullptr);
+  if (!Rasterise(utf8, &pixels, &w, &h)) return advance;
+  Texture* cache = Cache(w, h);
+  if (!cache || cache->WriteRect(0, 0, 0, w, h, pixels.data()) < 0) return advance;
+  DrawQuad(cache, w, h, x, y, colour);
+  return advance;
 }
 
 void TtfFont::DrawLine(const std::string& utf8, int32_t left, int32_t y, uint32_t colour) {
@@ -224,10 +277,8 @@ void TtfFont::DrawLine(const std::string& utf8, int32_t left, int32_t y, uint32_
   for (;;) {
     const size_t end = utf8.find('\t', start);
     const std::string segment = utf8.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    DrawSegment(segment, x, y, colour);
+    const int32_t w = DrawSegment(segment, x, y, colour);
     if (end == std::string::npos) break;
-    int w = 0;
-    if (!segment.empty()) TTF_SizeUTF8(font_, segment.c_str(), &w, nullptr);
     x = left + ((x + w - left) / tab + 1) * tab;
     start = end + 1;
   }
@@ -261,6 +312,8 @@ int32_t TtfFont::DrawText(const char* sjis, int32_t count, const TextRect& rect,
 }  // namespace
 
 const char* DefaultGuiFontFace() { return "DejaVu Sans"; }
+
+void SetCachedTextLines(size_t lines) { g_cachedLines = lines; }
 
 HRESULT CreateFont(GlDevice* device, const FontDesc& desc, std::unique_ptr<Font>* out) {
   if (!out) return D3DERR_INVALIDCALL;

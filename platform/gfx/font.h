@@ -7,6 +7,10 @@
 // Every face is drawn with DejaVu Sans (Bold at weights of 600 and above), sized so that the
 // cell height (ascent + descent) is the requested height in pixels; a negative height is the
 // character height (the em) instead.
+//
+// A line drawn once is kept as a texture (see TextLineCache) and drawn from it while its text
+// is unchanged; the colour is applied at the draw, so one texture serves every colour.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -57,5 +61,9 @@ HRESULT CreateFont(GlDevice* device, const FontDesc& desc, std::unique_ptr<Font>
 
 // The face of the stock GUI font.
 const char* DefaultGuiFontFace();
+
+// How many rasterised lines each font created from now on keeps as textures (0: every draw
+// rasterises its text afresh). For tests and benchmarks that compare the two.
+void SetCachedTextLines(size_t lines);
 
 }  // namespace plat

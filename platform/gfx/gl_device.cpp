@@ -178,7 +178,36 @@ HRESULT GlDevice::Reset(const PresentParameters& params) {
 
 HRESULT GlDevice::Clear(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour,
                         float z, uint32_t stencil) {
-  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !HasDepthStencil()) return D3DERR_INVALIDCALL;
+  const uint32_t depthFlags = D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+  if ((flags & depthFlags) && !HasDepthStencil()) return D3DERR_INVALIDCALL;
+  // The frame's depth clear waits for the first draw that uses depth: a frame of 2D screens
+  // has none, and a software renderer would otherwise fill the whole depth buffer each frame.
+  if (!target_ && (flags & depthFlags) == flags && !(rects && count)) {
+    if (depthClear_.pending && !SameViewport(depthClear_.viewport, viewport_)) FlushDepthClear();
+    depthClear_ = PendingDepthClear{true, flags, z, stencil, viewport_};
+    return D3D_OK;
+  }
+  if (flags & depthFlags) FlushDepthClear();
+  ClearNow(count, rects, flags, colour, z, stencil);
+  return D3D_OK;
+}
+
+bool GlDevice::SameViewport(const Viewport& a, const Viewport& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+void GlDevice::FlushDepthClear() {
+  if (!depthClear_.pending || target_) return;
+  depthClear_.pending = false;
+  const Viewport current = viewport_;
+  viewport_ = depthClear_.viewport;
+  ClearNow(0, nullptr, depthClear_.flags, 0, depthClear_.z, depthClear_.stencil);
+  viewport_ = current;
+  ApplyViewport();
+}
+
+void GlDevice::ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour, float z,
+                        uint32_t stencil) {
   MakeCurrent();
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
@@ -213,7 +242,6 @@ HRESULT GlDevice::Clear(uint32_t count, const ClearRect* rects, uint32_t flags, 
   ApplyViewport();
   ApplyRenderState(D3DRS_SCISSORTESTENABLE);
   if (flags & D3DCLEAR_ZBUFFER) ApplyRenderState(D3DRS_ZWRITEENABLE);
-  return D3D_OK;
 }
 
 HRESULT GlDevice::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb) {

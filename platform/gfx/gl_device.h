@@ -168,6 +168,14 @@ class GlDevice {
   void SetDefaultStates();
   void ReadCaps();
   bool Flipped() const { return target_ == nullptr; }
+  void ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil);
+  // Performs a depth clear of the back buffer that is still waiting.
+  void FlushDepthClear();
+  static bool SameViewport(const Viewport& a, const Viewport& b);
+  // A screen quad that would write its one opaque colour unchanged to every pixel of the
+  // viewport (the full-screen backgrounds): its colour, so it can be drawn as a clear.
+  bool SolidViewportFill(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t colourOffset,
+                         uint32_t* colour) const;
   // gl_states.cpp
   void ApplyRenderState(uint32_t state);
   void ApplyBlend();
@@ -211,6 +219,14 @@ class GlDevice {
   uint32_t defaultPoolTextures_ = 0;
   std::vector<StateCall>* stateLog_ = nullptr;
   LostState lost_ = LostState::Operational;
+  struct PendingDepthClear {
+    bool pending = false;
+    uint32_t flags = 0;
+    float z = 1.0f;
+    uint32_t stencil = 0;
+    Viewport viewport{};
+  };
+  PendingDepthClear depthClear_;
   bool loseOnPresent_ = false;
   int failResets_ = 0;
 };

@@ -37,7 +37,75 @@ std::vector<float> Homogeneous(const uint8_t* v, uint32_t count, uint32_t stride
   return out;
 }
 
+bool SelectsDiffuse(uint32_t op, uint32_t arg1, uint32_t arg2) {
+  return (op == D3DTOP_SELECTARG1 && arg1 == D3DTA_DIFFUSE) || (op == D3DTOP_SELECTARG2 && arg2 == D3DTA_DIFFUSE);
+}
+
+bool AlphaTestPasses(uint32_t func, uint32_t alpha, uint32_t ref) {
+  switch (func) {
+    case D3DCMP_NEVER: return false;
+    case D3DCMP_LESS: return alpha < ref;
+    case D3DCMP_EQUAL: return alpha == ref;
+    case D3DCMP_LESSEQUAL: return alpha <= ref;
+    case D3DCMP_GREATER: return alpha > ref;
+    case D3DCMP_NOTEQUAL: return alpha != ref;
+    case D3DCMP_GREATEREQUAL: return alpha >= ref;
+    default: return true;
+  }
+}
+
 }  // namespace
+
+// A software renderer shades every pixel of a full-screen quad, a clear it does by the tile.
+// The quad qualifies only when every step between its colour and the pixel leaves the colour
+// as it is: the diffuse colour alone, opaque or unblended, no depth or alpha test that could
+// drop a pixel, no depth written, no culling, and every pixel centre of the viewport strictly
+// inside it (whole coordinates are pixel centres, so no centre lies on an edge).
+bool GlDevice::SolidViewportFill(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride,
+                                 size_t colourOffset, uint32_t* colour) const {
+  if (type != D3DPT_TRIANGLESTRIP || count != 4 || !(fvf_ & D3DFVF_DIFFUSE)) return false;
+  const auto& rs = renderStates_;
+  const auto& st0 = stageStates_[0];
+  if (!SelectsDiffuse(st0[D3DTSS_COLOROP], st0[D3DTSS_COLORARG1], st0[D3DTSS_COLORARG2]) ||
+      !SelectsDiffuse(st0[D3DTSS_ALPHAOP], st0[D3DTSS_ALPHAARG1], st0[D3DTSS_ALPHAARG2]) ||
+      (caps_.maxSimultaneousTextures > 1 && stageStates_[1][D3DTSS_COLOROP] != D3DTOP_DISABLE))
+    return false;
+  if (rs[D3DRS_CULLMODE] != D3DCULL_NONE || rs[D3DRS_SCISSORTESTENABLE] != 0) return false;
+  if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && HasDepthStencil() &&
+      (rs[D3DRS_ZWRITEENABLE] != 0 || rs[D3DRS_ZFUNC] != D3DCMP_ALWAYS))
+    return false;
+
+  float x[4], y[4];
+  uint32_t c[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    float p[4];
+    std::memcpy(p, base + size_t(i) * stride, sizeof p);
+    std::memcpy(&c[i], base + size_t(i) * stride + colourOffset, 4);
+    if (!(p[3] > 0.0f) || !(p[2] >= 0.0f && p[2] <= 1.0f) || c[i] != c[0]) return false;
+    x[i] = p[0];
+    y[i] = p[1];
+  }
+  const uint32_t alpha = c[0] >> 24;
+  if (rs[D3DRS_ALPHATESTENABLE] && !AlphaTestPasses(rs[D3DRS_ALPHAFUNC], alpha, rs[D3DRS_ALPHAREF] & 0xFF))
+    return false;
+  if (rs[D3DRS_ALPHABLENDENABLE] &&
+      !(alpha == 0xFF && (rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA || rs[D3DRS_SRCBLEND] == D3DBLEND_ONE) &&
+        (rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || rs[D3DRS_DESTBLEND] == D3DBLEND_ZERO) &&
+        (rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD || rs[D3DRS_BLENDOP] == 0)))
+    return false;
+  // The strip's corners: 0 and 3 opposite, 1 and 2 opposite, sides along the axes.
+  const bool rowsFirst = x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3];
+  const bool columnsFirst = x[0] == x[1] && x[2] == x[3] && y[0] == y[2] && y[1] == y[3];
+  if (!rowsFirst && !columnsFirst) return false;
+  const float left = std::min(x[0], x[3]), right = std::max(x[0], x[3]);
+  const float top = std::min(y[0], y[3]), bottom = std::max(y[0], y[3]);
+  const auto& vp = viewport_;
+  if (!(left < float(vp.x) && right > float(vp.x + vp.width - 1) && top < float(vp.y) &&
+        bottom > float(vp.y + vp.height - 1)))
+    return false;
+  *colour = c[0];
+  return true;
+}
 
 HRESULT GlDevice::SetViewport(const Viewport& vp) {
   if (vp.width == 0 || vp.height == 0 || vp.x + vp.width > TargetWidth() || vp.y + vp.height > TargetHeight())
@@ -97,6 +165,9 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
   if (fvf_ & D3DFVF_SPECULAR) offset += 4;
   const size_t uvOffset = offset;
 
+  uint32_t fill = 0;
+  if (screen && SolidViewportFill(type, count, base, stride, colourOffset, &fill))
+    return Clear(0, nullptr, D3DCLEAR_TARGET, fill, 1.0f, 0);
   ApplyStatesForDraw(screen);
   std::vector<float> positions;
   glEnableClientState(GL_VERTEX_ARRAY);

@@ -276,6 +276,7 @@ void GlDevice::LoadWorldView(const Matrix& world) { LoadRowMajor(GL_MODELVIEW, M
 
 void GlDevice::ApplyStatesForDraw(bool pretransformed) {
   MakeCurrent();
+  if (renderStates_[D3DRS_ZENABLE] != D3DZB_FALSE) FlushDepthClear();
   ApplyStages();
   ApplyViewport();
   if (pretransformed) {

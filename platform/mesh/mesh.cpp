@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <numeric>
-#include <tuple>
 #include <utility>
 
 namespace plat {
@@ -145,17 +143,94 @@ std::shared_ptr<Mesh> Mesh::Optimize(uint32_t flags, const uint32_t* adjacencyIn
   return out;
 }
 
+namespace {
+
+// An open-addressing table from 64-bit keys (all but ~0) to 32-bit values, kept at most half
+// full: the adjacency of a large mesh would otherwise allocate a node per edge.
+class KeyTable {
+ public:
+  static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+  explicit KeyTable(size_t expected) { Resize(expected * 2); }
+  // The value slot of the key, inserted with `fresh` when new; valid until the next call.
+  uint32_t& At(uint64_t key, uint32_t fresh) {
+    if (2 * (used_ + 1) > slots_.size()) Resize(slots_.size() * 2);
+    Slot& slot = Find(key);
+    if (slot.key == kEmpty) {
+      slot = Slot{key, fresh};
+      ++used_;
+    }
+    return slot.value;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key;
+    uint32_t value;
+  };
+  Slot& Find(uint64_t key) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    while (slots_[i].key != key && slots_[i].key != kEmpty) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  void Resize(size_t atLeast) {
+    size_t capacity = 16;
+    while (capacity < atLeast) capacity *= 2;
+    std::vector<Slot> old(capacity, Slot{kEmpty, 0});
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.key != kEmpty) Find(s.key) = s;
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+// A coordinate's bits with the two zeros as one and every NaN as one.
+uint32_t CoordinateBits(float v) {
+  if (v == 0.0f) return 0;
+  if (std::isnan(v)) return 0x7FC00000u;
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
 std::vector<uint32_t> Mesh::GenerateAdjacency() const {
   const uint32_t faces = GetNumFaces();
-  // Point representatives: each vertex maps to the first vertex at the same place.
+  // Point representatives: each vertex maps to the first vertex at the same place. The table
+  // holds a hash of the place; equal places are then found by comparing the points.
   std::vector<uint32_t> rep(numVertices_);
-  std::map<std::tuple<float, float, float>, uint32_t> first;
-  for (uint32_t v = 0; v < numVertices_; ++v) {
-    Vector3 p = Position(v);
-    rep[v] = first.emplace(std::make_tuple(p.x, p.y, p.z), v).first->second;
+  {
+    std::vector<uint32_t> next(numVertices_, kNoIndex);  // chains of vertices sharing a hash
+    KeyTable firstOfHash(numVertices_);
+    for (uint32_t v = 0; v < numVertices_; ++v) {
+      const Vector3 p = Position(v);
+      const uint32_t x = CoordinateBits(p.x), y = CoordinateBits(p.y), z = CoordinateBits(p.z);
+      const uint64_t hash = ((uint64_t{x} * 0x9E3779B1u) ^ (uint64_t{y} << 21) ^ (uint64_t{z} << 42) ^ z) & ~(uint64_t{1} << 63);
+      uint32_t& head = firstOfHash.At(hash, v);
+      rep[v] = v;
+      if (head == v) continue;
+      uint32_t u = head;
+      for (;;) {
+        const Vector3 q = Position(u);
+        if (CoordinateBits(q.x) == x && CoordinateBits(q.y) == y && CoordinateBits(q.z) == z) {
+          rep[v] = u;
+          break;
+        }
+        if (next[u] == kNoIndex) {
+          next[u] = v;
+          break;
+        }
+        u = next[u];
+      }
+    }
   }
   std::vector<uint32_t> adjacency(static_cast<size_t>(faces) * 3, kNoIndex);
-  std::map<std::pair<uint32_t, uint32_t>, uint32_t> open;  // edge -> face * 3 + edge
+  // Edge (lower, higher point) -> face * 3 + edge while no second face has claimed it;
+  // kNoIndex once claimed, so a third face opens it again.
+  KeyTable open(static_cast<size_t>(faces) * 3 / 2);  // a closed surface has 1.5 edges a face
   for (uint32_t f = 0; f < faces; ++f) {
     for (int k = 0; k < 3; ++k) {
       uint32_t a = indices_[3 * f + k], b = indices_[3 * f + (k + 1) % 3];
@@ -163,14 +238,15 @@ std::vector<uint32_t> Mesh::GenerateAdjacency() const {
       a = rep[a];
       b = rep[b];
       if (a == b) continue;
-      auto key = std::minmax(a, b);
-      auto it = open.find(key);
-      if (it == open.end()) {
-        open.emplace(key, 3 * f + static_cast<uint32_t>(k));
+      const auto [lo, hi] = std::minmax(a, b);
+      const uint32_t edge = 3 * f + static_cast<uint32_t>(k);
+      uint32_t& waiting = open.At((uint64_t{lo} << 32) | hi, kNoIndex);
+      if (waiting == kNoIndex) {
+        waiting = edge;
       } else {
-        adjacency[3 * f + k] = it->second / 3;
-        adjacency[it->second] = f;
-        open.erase(it);
+        adjacency[edge] = waiting / 3;
+        adjacency[waiting] = f;
+        waiting = kNoIndex;
       }
     }
   }

@@ -18,6 +18,48 @@ bool IsNameChar(uint8_t c) {
 }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
+// Scans a number from s[*p] (a sign, digits, dots, an exponent) to its end. A plain decimal
+// of at most 15 digits ("-12.375") is read on the way: its digits as an integer are exact in
+// a double, as is the power of ten, so one division gives the correctly rounded value, the
+// same as the general conversion; *value is set and true returned only then.
+bool ScanNumber(std::span<const uint8_t> s, size_t* p, bool* isFloat, double* value) {
+  constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = *p;
+  const bool negative = s[i] == '-';
+  if (s[i] == '-' || s[i] == '+') ++i;
+  uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  bool plain = true;
+  *isFloat = false;
+  while (i < s.size()) {
+    const uint8_t c = s[i];
+    if (IsDigit(c)) {
+      if (++count > 15) plain = false;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+      ++i;
+    } else if (c == '.') {
+      *isFloat = true;
+      if (fraction >= 0) plain = false;
+      fraction = 0;
+      ++i;
+    } else if ((c == 'e' || c == 'E') && i + 1 < s.size()) {
+      *isFloat = true;
+      plain = false;
+      ++i;
+      if (s[i] == '-' || s[i] == '+') ++i;
+    } else {
+      break;
+    }
+  }
+  *p = i;
+  if (!plain || count == 0) return false;
+  const double v = static_cast<double>(digits) / kPowers[fraction < 0 ? 0 : fraction];
+  *value = negative ? -v : v;
+  return true;
+}
+
 class TextTokenizer final : public Tokenizer {
  public:
   explicit TextTokenizer(std::span<const uint8_t> body) : s_(body) {}
@@ -73,28 +115,13 @@ class TextTokenizer final : public Tokenizer {
   }
 
   Token NumberToken() {
-    size_t start = p_;
-    if (s_[p_] == '-' || s_[p_] == '+') ++p_;
+    const size_t start = p_;
     bool isFloat = false;
-    while (p_ < s_.size()) {
-      uint8_t c = s_[p_];
-      if (IsDigit(c)) {
-        ++p_;
-      } else if (c == '.') {
-        isFloat = true;
-        ++p_;
-      } else if ((c == 'e' || c == 'E') && p_ + 1 < s_.size()) {
-        isFloat = true;
-        ++p_;
-        if (s_[p_] == '-' || s_[p_] == '+') ++p_;
-      } else {
-        break;
-      }
-    }
+    double value = 0;
+    if (ScanNumber(s_, &p_, &isFloat, &value)) return Token{isFloat ? TokenKind::Float : TokenKind::Integer, {}, value};
     const char* first = reinterpret_cast<const char*>(&s_[start]);
     const char* last = reinterpret_cast<const char*>(s_.data()) + p_;
     if (*first == '+') ++first;
-    double value = 0;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last) return Failure("malformed number");
     return Token{isFloat ? TokenKind::Float : TokenKind::Integer, {}, value};

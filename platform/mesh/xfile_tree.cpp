@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace plat::xfile {
@@ -64,13 +65,10 @@ class Parser {
     for (;;) {
       t = tokens_.Next();
       switch (t.kind) {
-        case TokenKind::Integer:
-        case TokenKind::Float:
-          object->values.push_back(
-              {t.kind == TokenKind::Integer ? XValue::Integer : XValue::Float, t.number, 0});
-          break;
+        case TokenKind::Integer: object->values.AddInteger(t.number); break;
+        case TokenKind::Float: object->values.AddFloat(t.number); break;
         case TokenKind::String:
-          object->values.push_back({XValue::String, 0, static_cast<uint32_t>(object->strings.size())});
+          object->values.AddString(static_cast<uint32_t>(object->strings.size()));
           object->strings.push_back(std::move(t.text));
           break;
         case TokenKind::Comma:
@@ -119,25 +117,43 @@ bool ParseTree(Tokenizer& tokens, std::vector<std::unique_ptr<XObject>>* objects
   return Parser(tokens, error).File(objects);
 }
 
+void XValues::AddInteger(double v) {
+  if (v >= 0 && v <= 4294967295.0 && v == std::floor(v)) {
+    Add(std::signbit(v) ? NegativeZero : U32, static_cast<uint32_t>(v));
+  } else {
+    AddFloat(v);  // read only as a float: never a count or an index
+  }
+}
+
+void XValues::AddFloat(double v) {
+  // Beyond float range the value saturates (a plain cast would be undefined).
+  const double clamped = std::isnan(v) ? v : std::clamp(v, -kFloatMax, kFloatMax);
+  const auto f = static_cast<float>(clamped);
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  Add(Number, bits);
+}
+
+void XValues::AddString(uint32_t index) { Add(String, index); }
+
+float XValues::FloatAt(size_t i) const {
+  if (KindAt(i) == NegativeZero) return -0.0f;
+  if (KindAt(i) == U32) return static_cast<float>(static_cast<double>(payload_[i]));
+  float f;
+  std::memcpy(&f, &payload_[i], sizeof f);
+  return f;
+}
+
 bool ValueReader::ReadU32(uint32_t* out) {
-  if (pos_ >= object_.values.size()) return false;
-  const XValue& v = object_.values[pos_];
-  if (v.kind != XValue::Integer || v.number < 0 || v.number > 4294967295.0 ||
-      v.number != std::floor(v.number))
-    return false;
-  *out = static_cast<uint32_t>(v.number);
+  if (pos_ >= object_.values.size() || !object_.values.IsU32(pos_)) return false;
+  *out = object_.values.U32At(pos_);
   ++pos_;
   return true;
 }
 
 bool ValueReader::ReadFloat(float* out) {
-  if (pos_ >= object_.values.size()) return false;
-  const XValue& v = object_.values[pos_];
-  if (v.kind == XValue::String) return false;
-  // Beyond float range the value saturates (a plain cast would be undefined).
-  double clamped = std::isnan(v.number) ? v.number
-                                        : std::clamp(v.number, -kFloatMax, kFloatMax);
-  *out = static_cast<float>(clamped);
+  if (pos_ >= object_.values.size() || object_.values.KindAt(pos_) == XValues::String) return false;
+  *out = object_.values.FloatAt(pos_);
   ++pos_;
   return true;
 }
@@ -149,8 +165,8 @@ bool ValueReader::ReadFloats(float* out, int n) {
 }
 
 bool ValueReader::ReadString(std::string* out) {
-  if (pos_ >= object_.values.size() || object_.values[pos_].kind != XValue::String) return false;
-  *out = object_.strings[object_.values[pos_].string];
+  if (pos_ >= object_.values.size() || object_.values.KindAt(pos_) != XValues::String) return false;
+  *out = object_.strings[object_.values.StringAt(pos_)];
   ++pos_;
   return true;
 }

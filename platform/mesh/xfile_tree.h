@@ -11,10 +11,30 @@
 
 namespace plat::xfile {
 
-struct XValue {
-  enum Kind : uint8_t { Integer, Float, String } kind;
-  double number;    // Integer, Float
-  uint32_t string;  // String: index into the object's strings
+// An object's values in order, five bytes each: a kind and a 32-bit payload. Numbers are
+// kept as the readers take them: an integer that fits 32 bits unsigned as it is (a count, an
+// index, or a float), any other number as the float it gives (saturated to the float range).
+class XValues {
+ public:
+  enum Kind : uint8_t { U32, NegativeZero, Number, String };  // NegativeZero: "-0", 0 or -0.0f
+
+  void AddInteger(double v);
+  void AddFloat(double v);
+  void AddString(uint32_t index);
+  size_t size() const { return kinds_.size(); }
+  Kind KindAt(size_t i) const { return static_cast<Kind>(kinds_[i]); }
+  bool IsU32(size_t i) const { return kinds_[i] <= NegativeZero; }
+  uint32_t U32At(size_t i) const { return payload_[i]; }
+  float FloatAt(size_t i) const;  // U32 or Number
+  uint32_t StringAt(size_t i) const { return payload_[i]; }
+
+ private:
+  void Add(Kind kind, uint32_t payload) {
+    kinds_.push_back(kind);
+    payload_.push_back(payload);
+  }
+  std::vector<uint8_t> kinds_;
+  std::vector<uint32_t> payload_;
 };
 
 struct XObject;
@@ -27,7 +47,7 @@ struct XChild {
 struct XObject {
   std::string type;
   std::string name;
-  std::vector<XValue> values;
+  XValues values;
   std::vector<std::string> strings;
   std::vector<XChild> children;
 };

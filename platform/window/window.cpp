@@ -11,6 +11,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/window/sdl_keys.h"
+#include "platform/window/timer.h"
 
 namespace plat {
 namespace {
@@ -166,6 +167,23 @@ Window* Window::Create(const std::string& className, const std::string& title, W
   return wnd;
 }
 
+Window* Window::CreateAt(const std::string& className, WindowStyle style, int x, int y, int width, int height,
+                         void* param) {
+  auto cls = Classes().find(className);
+  if (cls == Classes().end() || !StartVideo()) return nullptr;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (style == WindowStyle::Popup) flags |= SDL_WINDOW_BORDERLESS;
+  SDL_Window* sdl = SDL_CreateWindow("", x, y, width, height, flags);
+  if (!sdl) return nullptr;
+  auto* wnd = new Window();
+  wnd->style_ = style;
+  wnd->proc_ = cls->second.proc;
+  wnd->native_ = sdl;
+  LiveWindows().push_back(wnd);
+  SendMessage(wnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(param));
+  return wnd;
+}
+
 Window::~Window() = default;
 
 void Window::Show() { SDL_ShowWindow(static_cast<SDL_Window*>(native_)); }
@@ -187,6 +205,7 @@ bool IsWindow(Window* wnd) {
 bool DestroyWindow(Window* wnd) {
   if (!IsWindow(wnd)) return false;
   SendMessage(wnd, WM_DESTROY, 0, 0);
+  timers::KillAll(wnd);
   auto& live = LiveWindows();
   live.erase(std::remove(live.begin(), live.end(), wnd), live.end());
   // Messages still queued for it go nowhere.
@@ -222,13 +241,14 @@ bool PeekMessage(Msg* msg, bool remove) {
   auto& q = Queue();
   // Messages of destroyed windows were blanked; they are dropped here.
   while (!q.empty() && q.front().message == WM_NULL) q.pop_front();
-  if (q.empty()) return false;
+  if (q.empty()) return timers::TakeDue(msg, remove);
   *msg = q.front();
   if (remove) q.pop_front();
   return true;
 }
 
 LRESULT DispatchMessage(const Msg& msg) {
+  if (msg.message == WM_TIMER && timers::Dispatch(msg)) return 0;
   if (msg.message == WM_QUIT || !IsWindow(msg.hwnd)) return 0;
   return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }

@@ -42,8 +42,17 @@ class Window {
   static Window* Create(const std::string& className, const std::string& title, WindowStyle style,
                         int width, int height);
 
+  // A window without a GL device, for pictures (DrawBitmap): client area width x height at
+  // (x, y) on the screen, no title; a popup has no frame. Its procedure gets WM_CREATE with
+  // `param` in lParam before this returns. Null on failure.
+  static Window* CreateAt(const std::string& className, WindowStyle style, int x, int y, int width, int height,
+                          void* param);
+
   void Show();
   Rect ClientRect() const;
+  // The window's user data word (the cabinet's GWLP_USERDATA): a pointer its owner keeps there.
+  void SetUserData(void* data) { userData_ = data; }
+  void* UserData() const { return userData_; }
   const std::string& Title() const { return title_; }
   WindowStyle Style() const { return style_; }
   uint32_t Id() const;     // SDL's window id (events name their window by it)
@@ -58,9 +67,10 @@ class Window {
   WindowStyle style_ = WindowStyle::Captioned;
   WndProc proc_ = nullptr;
   void* native_ = nullptr;
+  void* userData_ = nullptr;
 };
 
-// True while wnd is a live window made by Window::Create.
+// True while wnd is a live window made by Window::Create or Window::CreateAt.
 bool IsWindow(Window* wnd);
 // Sends WM_DESTROY to the window's procedure, then closes and frees it. False for a dead window.
 bool DestroyWindow(Window* wnd);
@@ -73,8 +83,9 @@ LRESULT DefWindowProc(Window* wnd, uint32_t message, WPARAM wParam, LPARAM lPara
 // Calls the window's procedure now (the message does not pass through the queue).
 LRESULT SendMessage(Window* wnd, uint32_t message, WPARAM wParam, LPARAM lParam);
 
-// Takes in pending SDL events, then looks at the oldest message of any window. remove: take it
-// off the queue. False when the queue is empty. Never blocks.
+// Takes in pending SDL events, then looks at the oldest message of any window, or else at a due
+// timer's WM_TIMER (platform/window/timer.h). remove: take it off the queue. False when the
+// queue is empty. Never blocks.
 bool PeekMessage(Msg* msg, bool remove);
 LRESULT DispatchMessage(const Msg& msg);
 // Queues WM_QUIT with the exit code.

@@ -1,7 +1,11 @@
 #include "system/qr/qr_encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -29,6 +33,57 @@ std::optional<std::vector<uint8_t>> ReadTable(const std::optional<std::string>& 
 
 void FormatError(const std::string& path) { Diagnostic("file " + path + " format error.\n"); }
 
+// The table files are read and checked once per process: every rental code is made by a
+// fresh encoder, and the files do not change while the program runs. A file that is missing
+// or damaged is not kept, so it is reported (and tried again) at every code.
+class TableCache {
+ public:
+  static TableCache& Instance() {
+    static TableCache cache;
+    return cache;
+  }
+
+  const qr::QrVersionTable* VersionTable(const std::string& folder, int version, int level) {
+    return Find(versions_, qr::FormatTablePath(folder, "%s/qrv%d_%d.dat", version, level),
+                qr::QrVersionTable::FileSize(version), true,
+                [&](const std::vector<uint8_t>& b) { return qr::QrVersionTable::Parse(b, version, level); });
+  }
+  const std::vector<uint8_t>* Frame(const std::string& folder, int version) {
+    const size_t n = static_cast<size_t>(qr::SymbolSize(version));
+    return Find(frames_, qr::FormatTablePath(folder, "%s/qrvfr%d.dat", version), n * (n + 1), false,
+                [&](const std::vector<uint8_t>& b) { return qr::ParseFrame(b, version); });
+  }
+  const std::vector<uint8_t>* RsRows(const std::string& folder, int ecc) {
+    return Find(rsRows_, qr::FormatTablePath(folder, "%s/rsc%d.dat", ecc), 256 * static_cast<size_t>(ecc), true,
+                [&](const std::vector<uint8_t>& b) { return qr::ParseRsRows(b, ecc); });
+  }
+
+ private:
+  template <class T, class Parse>
+  const T* Find(std::map<std::string, std::unique_ptr<T>>& kept, const std::optional<std::string>& path,
+                size_t need, bool reportFormat, Parse parse) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path) {
+      if (auto it = kept.find(*path); it != kept.end()) return it->second.get();
+    }
+    auto bytes = ReadTable(path, need);
+    if (!bytes) return nullptr;
+    std::optional<T> parsed = parse(*bytes);
+    if (!parsed) {
+      if (reportFormat) FormatError(*path);
+      return nullptr;
+    }
+    auto& slot = kept[*path];
+    slot = std::make_unique<T>(std::move(*parsed));
+    return slot.get();
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::unique_ptr<qr::QrVersionTable>> versions_;
+  std::map<std::string, std::unique_ptr<std::vector<uint8_t>>> frames_;
+  std::map<std::string, std::unique_ptr<std::vector<uint8_t>>> rsRows_;
+};
+
 int AlphanumericCode(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
@@ -44,10 +99,71 @@ uint32_t Digits(const uint8_t* p, int count) {
   return v;
 }
 
-// Balance penalty by twentieths of dark modules.
+// The mask choice: the mask with the lowest total penalty wins (the first of equal ones).
+// Four rules, each scored for every mask at once (bit k of a work byte is the module under
+// mask k):
+//   1. finder-like: seven modules in a row or a column reading dark, light, dark, dark, dark,
+//      light, dark (nothing before the line's start counts as dark): 40 each;
+//   2. blocks: each 2 x 2 block of one colour: 3;
+//   3. runs: five modules of one colour in a row or a column: 3, and 1 for each further
+//      module of that run;
+//   4. balance: by twentieths of the dark modules among the data modules, 90 at none down to
+//      0 at a half and up again (kBalancePenalty).
+constexpr int32_t kFinderLikePenalty = 40;
+constexpr int32_t kBlockPenalty = 3;
+constexpr int32_t kRunPenalty = 3;
+constexpr int32_t kRunExtraPenalty = 1;
 constexpr int kBalancePenalty[21] = {90, 80, 70, 60, 50, 40, 30, 20, 10, 0, 0,
                                      10, 20, 30, 40, 50, 60, 70, 80, 90, 90};
-constexpr uint32_t kFinderLike = 0b1011101;  // dark, light, dark, dark, dark, light, dark
+
+// Byte k of the result is bit k of v: eight per-mask counters added in one addition.
+constexpr std::array<uint64_t, 256> MakeLanes() {
+  std::array<uint64_t, 256> lanes{};
+  for (uint32_t v = 0; v < 256; ++v)
+    for (uint32_t k = 0; k < 8; ++k)
+      if ((v >> k) & 1u) lanes[v] |= uint64_t{1} << (8 * k);
+  return lanes;
+}
+constexpr std::array<uint64_t, 256> kLanes = MakeLanes();
+
+// What one line (a row or a column) adds under each mask, in byte lanes (a line is at most
+// 177 modules, so no lane overflows).
+struct LinePenalties {
+  uint64_t finderLike = 0, blocks = 0, runs = 0, runExtras = 0, dark = 0;
+
+  void AddTo(int32_t* score, int32_t* dark8) const {
+    for (int k = 0; k < qr::kMaskCount; ++k) {
+      auto lane = [k](uint64_t v) { return static_cast<int32_t>((v >> (8 * k)) & 0xFF); };
+      score[k] += kFinderLikePenalty * lane(finderLike) + kBlockPenalty * lane(blocks) + kRunPenalty * lane(runs) +
+                  kRunExtraPenalty * lane(runExtras);
+      dark8[k] += lane(dark);
+    }
+  }
+};
+
+// Rules 1 and 3 along a line; with the line before it (rows only), rule 2 and the dark count.
+LinePenalties ScoreLine(const uint8_t* line, const uint8_t* before, int32_t n, bool countDark) {
+  LinePenalties p;
+  // The last seven modules, oldest first.
+  uint8_t h0 = 0, h1 = 0, h2 = 0, h3 = 0, h4 = 0, h5 = 0, h6 = 0;
+  uint8_t inRun = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    h0 = h1, h1 = h2, h2 = h3, h3 = h4, h4 = h5, h5 = h6, h6 = line[i];
+    p.finderLike += kLanes[h0 & ~h1 & h2 & h3 & h4 & ~h5 & h6 & 0xFF];
+    if (i >= 4) {
+      const auto same = static_cast<uint8_t>(~((h2 ^ h3) | (h3 ^ h4) | (h4 ^ h5) | (h5 ^ h6)));
+      p.runs += kLanes[same & ~inRun & 0xFF];
+      p.runExtras += kLanes[same & inRun];
+      inRun = same;
+    }
+    if (before && i >= 1) {
+      const uint8_t a = before[i - 1];
+      p.blocks += kLanes[~((a ^ before[i]) | (a ^ h5) | (a ^ h6)) & 0xFF];
+    }
+    if (countDark) p.dark += kLanes[h6];
+  }
+  return p;
+}
 
 // First copy of the format information, (column, row) of character j.
 constexpr uint8_t kFormatFirst[qr::kFormatBits][2] = {
@@ -141,18 +257,10 @@ const uint8_t* CQrEncoder::Encode(const uint8_t* bytes, int32_t length) {
   if (!ChooseVersion(fields, total)) return nullptr;
   const int32_t dataBits = qr::DataBits(version_, level_);
 
-  const auto tablePath = qr::FormatTablePath(folder_, "%s/qrv%d_%d.dat", version_, level_);
-  auto tableBytes = ReadTable(tablePath, qr::QrVersionTable::FileSize(version_));
-  if (!tableBytes) return nullptr;
-  auto table = qr::QrVersionTable::Parse(*tableBytes, version_, level_);
-  if (!table) {
-    FormatError(*tablePath);
-    return nullptr;
-  }
-  const size_t frameSize = static_cast<size_t>(n_) * static_cast<size_t>(n_ + 1);
-  auto frameBytes = ReadTable(qr::FormatTablePath(folder_, "%s/qrvfr%d.dat", version_), frameSize);
-  if (!frameBytes) return nullptr;
-  auto frame = qr::ParseFrame(*frameBytes, version_);
+  TableCache& tables = TableCache::Instance();
+  const qr::QrVersionTable* table = tables.VersionTable(folder_, version_, level_);
+  if (!table) return nullptr;
+  const std::vector<uint8_t>* frame = tables.Frame(folder_, version_);
   if (!frame) return nullptr;
 
   // Terminator: up to four 0 bits, as many as the data bits leave room for.
@@ -192,14 +300,8 @@ void CQrEncoder::PackDataCodewords(const std::vector<Field>& fields, int32_t cap
 
 bool CQrEncoder::ComputeEcc(const qr::QrVersionTable& table) {
   const int e = table.eccPerBlock;
-  const auto path = qr::FormatTablePath(folder_, "%s/rsc%d.dat", e);
-  auto bytes = ReadTable(path, 256 * static_cast<size_t>(e));
-  if (!bytes) return false;
-  auto rows = qr::ParseRsRows(*bytes, e);
-  if (!rows) {
-    FormatError(*path);
-    return false;
-  }
+  const std::vector<uint8_t>* rows = TableCache::Instance().RsRows(folder_, e);
+  if (!rows) return false;
 
   codewords_ = dataCodewords_;
   codewords_.resize(static_cast<size_t>(qr::TotalCodewords(version_)));
@@ -237,40 +339,15 @@ std::vector<uint8_t> CQrEncoder::PlaceCodewords(const qr::QrVersionTable& table)
 }
 
 int32_t CQrEncoder::ChooseMask(const std::vector<uint8_t>& w, int32_t dataModules) const {
-  const int32_t n = n_;
+  const auto n = static_cast<size_t>(n_);
+  std::vector<uint8_t> columns(n * n);
+  for (size_t r = 0; r < n; ++r)
+    for (size_t c = 0; c < n; ++c) columns[c * n + r] = w[r * n + c];
   int32_t score[qr::kMaskCount] = {};
   int32_t dark[qr::kMaskCount] = {};
-  auto at = [&](int32_t r, int32_t c) { return w[static_cast<size_t>(r * n + c)]; };
-  for (int32_t r = 0; r < n; ++r) {
-    uint32_t rowReg[qr::kMaskCount] = {}, colReg[qr::kMaskCount] = {};
-    bool rowRun[qr::kMaskCount] = {}, colRun[qr::kMaskCount] = {};
-    for (int32_t c = 0; c < n; ++c) {
-      const uint8_t a = at(r, c);
-      const uint8_t b = at(c, r);
-      for (int k = 0; k < qr::kMaskCount; ++k) {
-        const uint32_t ba = (a >> k) & 1u;
-        const uint32_t bb = (b >> k) & 1u;
-        dark[k] += static_cast<int32_t>(ba);
-        rowReg[k] = ((rowReg[k] << 1) | ba) & 0x7F;
-        colReg[k] = ((colReg[k] << 1) | bb) & 0x7F;
-        if (rowReg[k] == kFinderLike) score[k] += 40;
-        if (colReg[k] == kFinderLike) score[k] += 40;
-        if (c >= 1 && r >= 1) {
-          const uint32_t block = ((at(r - 1, c - 1) >> k) & 1u) + ((at(r, c - 1) >> k) & 1u) +
-                                 ((at(r - 1, c) >> k) & 1u) + ba;
-          if (block == 0 || block == 4) score[k] += 3;
-        }
-        for (auto [reg, run] : {std::pair{rowReg[k], &rowRun[k]}, std::pair{colReg[k], &colRun[k]}}) {
-          const uint32_t last5 = reg & 0x1F;
-          if (c >= 4 && (last5 == 0 || last5 == 0x1F)) {
-            score[k] += *run ? 1 : 3;
-            *run = true;
-          } else {
-            *run = false;
-          }
-        }
-      }
-    }
+  for (size_t r = 0; r < n; ++r) {
+    ScoreLine(&w[r * n], r ? &w[(r - 1) * n] : nullptr, n_, true).AddTo(score, dark);
+    ScoreLine(&columns[r * n], nullptr, n_, false).AddTo(score, dark);
   }
   int32_t best = 0;
   int32_t bestScore = 0;

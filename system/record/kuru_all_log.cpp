@@ -48,9 +48,11 @@ void ClearErrorHistory(KuruAllLog& log) {
   std::memset(log.errorHistory, 0, sizeof log.errorHistory);
 }
 
+int32_t ClampDifficulty(int32_t stored) { return std::clamp(stored, 0, kDifficultySettings - 1); }
+int32_t ClampPlayTime(int32_t stored) { return std::clamp(stored, 0, kPlayTimeSettings - 1); }
+
 int32_t ScoreBlockIndex(const KuruAllLog& log) {
-  return std::clamp(log.difficulty, 0, kDifficultySettings - 1) * kPlayTimeSettings +
-         std::clamp(log.playTime, 0, kPlayTimeSettings - 1);
+  return ClampDifficulty(log.difficulty) * kPlayTimeSettings + ClampPlayTime(log.playTime);
 }
 
 void PushErrorHistory(int32_t code, KuruAllLog& log, int32_t moduleId, uint32_t framesInModule) {

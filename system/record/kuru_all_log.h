@@ -134,6 +134,11 @@ void ClearBookkeeping(KuruAllLog& log);            // BEFORE := LAST, LAST := NO
 void ClearPlayRecords(KuruAllLog& log);
 void ClearErrorHistory(KuruAllLog& log);
 
+// The stored difficulty (0..2) and play-time (0..4) settings as every reader uses them: a damaged
+// value never reaches outside the tables indexed by them.
+int32_t ClampDifficulty(int32_t stored);
+int32_t ClampPlayTime(int32_t stored);
+
 // The play-record block of the settings, each clamped to its range.
 int32_t ScoreBlockIndex(const KuruAllLog& log);
 

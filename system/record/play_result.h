@@ -9,6 +9,9 @@ inline constexpr int kPlayResultNameUnits = 8;
 // The play time in seconds by the time setting 0..4 (setting 0 is a 5-second play).
 inline constexpr int32_t g_PlaySeconds[kPlayTimeSettings] = {5, 150, 200, 250, 300};
 
+// The play time of the record's (clamped) time setting.
+inline int32_t PlaySecondsFor(const KuruAllLog& log) { return g_PlaySeconds[ClampPlayTime(log.playTime)]; }
+
 struct STPlayResult {
   int32_t score = 26;       // balls served
   int32_t burnt = 0;

@@ -78,6 +78,15 @@ void CreditPanel::Slide(int32_t newMode, bool animate, uint32_t credits) {
   mode = newMode;
 }
 
+void CreditPanel::FollowCredits(uint32_t credits) {
+  if (mode != kCreditPanelAuto) return;
+  if (credits == 0 && in) Slide(kCreditPanelOut, true, credits);
+  if (credits != 0 && !in) Slide(kCreditPanelIn, true, credits);
+  mode = kCreditPanelAuto;
+}
+
+void CreditPanel::Reset(uint32_t credits) { Slide(kCreditPanelOut, false, credits); }
+
 void CreditPanel::Draw() const {
   if (!visible) return;
   picture.Draw();

@@ -18,6 +18,12 @@ class CreditPanel : public CDS_POSCAnime {
   // Shows min(credits / 10, 9).
   void ShowCredits(uint32_t credits);
   void Slide(int32_t newMode, bool animate, uint32_t credits);
+  // In automatic mode, after the credits changed: slides in when credits stand and the panel
+  // is out or on its way out, and out when none stand and it is in. Judged by `in`, not by
+  // `visible`: a panel sliding out is still drawn but must come back for the next coin.
+  void FollowCredits(uint32_t credits);
+  // Away at once without the slide; automatic mode off.
+  void Reset(uint32_t credits);
   // Moves the group to (x, y) from its place with the colour on every part.
   void ApplyPosition(float x, float y, uint32_t colour) override;
   void Draw() const;

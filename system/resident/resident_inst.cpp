@@ -32,8 +32,9 @@ constexpr uint32_t kCoinSound = 1;
 // Coins keep coming: the store is written for them at most once in this time.
 constexpr uint32_t kCoinSaveGapMs = 1000;
 
+// The background tile fills its whole texture (mode 1), so its repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
-    {".\\data\\img\\BGTile.png", 0}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
+    {".\\data\\img\\BGTile.png", 1}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
     {".\\data\\img\\Num_B.png", 0},  {".\\data\\img\\Num_S.png", 0}, {nullptr, 0},
 };
 
@@ -136,7 +137,7 @@ bool CMod_ResourceInst::Init() {
   if (g_SoundManager) LoadSounds();
 
   DrawLoading(9);
-  LoadTextureList(sharedTextures, kSharedTextureRows);
+  LoadSharedTextures();
   LoadResidentCurtainParts();
   BuildCreditPanel();
 
@@ -144,9 +145,10 @@ bool CMod_ResourceInst::Init() {
   BuildDebugPanels();
   fade.SetFullScreen();
   static_cast<STFrameSync&>(*this) = STFrameSync{};
+  // Emptied twice, as the start-up has always done; the second pass finds nothing to free.
   ResetEffectPool();
   ResetEffectPool();
-  LoadEffectTexture();
+  LoadResidentEffectTexture();
 
   creditPanel.ShowCredits(credits);
   countdown.Start(kModuleCountdownMs);
@@ -200,15 +202,20 @@ bool CMod_ResourceInst::LoadQrPictures() {
   return true;
 }
 
+// The texture that shows a picture loads is the one the screens use: each is decoded once.
 bool CMod_ResourceInst::LoadCampaignPictures() {
   campaignPictures.clear();
+  campaignTextures.clear();
   for (int i = 0; i < kCampaignPictures; ++i) {
     const char* path = g_CampaignBitmapPath[i];
     std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(path));
     if (!file) return FailLoading(path, ReadFailure(path));
     if (file->size == 0) return FailLoading(path, "empty");
-    if (!PictureLoadsAsTexture(file->data, file->size)) return FailLoading(path, "not a picture that loads as a texture");
+    DSTextureHandle texture;
+    if (!LoadTextureMemoryDefault(file->data, file->size, texture))
+      return FailLoading(path, "not a picture that loads as a texture");
     campaignPictures.push_back(std::move(file));
+    campaignTextures.push_back(std::move(texture));
   }
   return true;
 }
@@ -217,6 +224,8 @@ void CMod_ResourceInst::LoadSounds() {
   LoadSoundTable(&sound);
   sound.voice.Load();
 }
+
+void CMod_ResourceInst::LoadSharedTextures() { LoadTextureList(sharedTextures, kSharedTextureRows); }
 
 void CMod_ResourceInst::BuildCreditPanel() {
   creditPanel.Load();
@@ -272,6 +281,11 @@ const DSFILE_DATA* CMod_ResourceInst::GetListValue(int n) const {
   return campaignPictures[static_cast<size_t>(n)].get();
 }
 
+const DSTextureHandle& CMod_ResourceInst::CampaignTexture(int n) const {
+  if (n < 0 || n >= static_cast<int>(campaignTextures.size())) return kNoTexture;
+  return campaignTextures[static_cast<size_t>(n)];
+}
+
 const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {
   if (n < 0 || n >= static_cast<int>(sharedTextures.size())) return kNoTexture;
   return sharedTextures[static_cast<size_t>(n)];
@@ -282,13 +296,7 @@ void CMod_ResourceInst::TakeCoinsAsCredits() {
   coinsUnsaved_ = true;
   PlaySeNoDemo(kCoinSound, 0, 0);
   creditPanel.ShowCredits(credits);
-  if (creditPanel.mode != kCreditPanelAuto) return;
-  if (credits == 0) {
-    creditPanel.Slide(kCreditPanelOut, true, credits);
-  } else if (!creditPanel.visible) {
-    creditPanel.Slide(kCreditPanelIn, true, credits);
-  }
-  creditPanel.mode = kCreditPanelAuto;
+  creditPanel.FollowCredits(credits);
 }
 
 // A counted coin reaches the disk at the next frame, so that a power cut loses none; while
@@ -424,7 +432,8 @@ void CMod_ResourceInst::Draw(CD3D*) {
 
 void CMod_ResourceInst::Release() {
   if (!SaveCabinetStore()) Fail(ERR_SETTINGS_WRITE);
-  ReleaseEffectTextures();
+  ReleaseResidentEffectTextures();
+  ReleaseResidentCurtainParts();
   ReleaseCabinetServices();
   delete font;
   font = nullptr;

@@ -50,11 +50,17 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   const DSFILE_DATA* GetRankValue() const;
   // The file data of campaign picture n, or null.
   const DSFILE_DATA* GetListValue(int n) const;
+  // Campaign picture n as the texture loaded at start (empty when outside): screens show this
+  // one rather than decoding the file data again.
+  const DSTextureHandle& CampaignTexture(int n) const;
   const DSTextureHandle& SharedTexture(int n) const;
   bool IsDebugEnabled() const { return (optionWord & OPT_DEBUG) != 0; }
 
   // The loading screen at step s of 10.
   void DrawLoading(int step);
+  // Steps of Init that a screen's test also runs on a resident module it builds itself.
+  void LoadSharedTextures();
+  void BuildCreditPanel();
   // Raises the application error for a failed start of the services.
   static int32_t ServicesErrorFor(int32_t startCode);
 
@@ -74,6 +80,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   STPlayResult playResult;
   std::vector<DSTextureHandle> sharedTextures;
   std::vector<std::unique_ptr<DSFILE_DATA_ALLOC>> campaignPictures;
+  std::vector<DSTextureHandle> campaignTextures;
   DSTextureHandle titleQrTexture;
   uint8_t titleQrMade = 0;
 
@@ -83,7 +90,6 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool LoadQrPictures();
   bool LoadCampaignPictures();
   void LoadSounds();
-  void BuildCreditPanel();
   void BuildDebugPanels();
   void TakeCoinsAsCredits();
   void SaveCountedCoins();

@@ -22,6 +22,14 @@ void SlideCreditPanel(int32_t mode, bool animate) {
   if (g_ResourceInst) g_ResourceInst->creditPanel.Slide(mode, animate, g_ResourceInst->credits);
 }
 
+void ResetCreditPanel() {
+  if (g_ResourceInst) g_ResourceInst->creditPanel.Reset(g_ResourceInst->credits);
+}
+
+void SetAttractDemo(bool on) {
+  if (g_ResourceInst) g_ResourceInst->sound.attractDemo = on ? 1 : 0;
+}
+
 float GetSeGain() { return g_ResourceInst ? GetGroupVolume(VOL_SE) : 1.0f; }
 
 const DSTextureHandle& GetSharedTexture(int n) {

@@ -12,6 +12,10 @@ void FadeScreenClear(uint32_t ms);
 bool IsScreenFading();
 // Mode 0 out, 1 in, 2 in while credits stand and out otherwise.
 void SlideCreditPanel(int32_t mode, bool animate);
+// The credit panel away at once, without its slide; its automatic mode off.
+void ResetCreditPanel();
+// The attract demo: while on, music, voice lines and effects include the DEMO volume.
+void SetAttractDemo(bool on);
 // The SE gain, times the DEMO gain while the attract demo runs; 1.0 without the module.
 float GetSeGain();
 // Shared texture n (0 BGTile, 1 HiraB, 2 BG00, 3 Num_B, 4 Num_S), or the empty handle.

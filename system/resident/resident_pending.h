@@ -1,7 +1,6 @@
 #pragma once
-// The resident module's calls into pieces that other areas are still building: the test-menu
-// build, the curtain parts and the effect pool. Each has exactly one place here, so that taking
-// the real call into use touches nothing else.
+// The resident module's calls into the test-menu build and, through the game hook table, into
+// the game's curtain parts and effect pool.
 #include <cstdint>
 
 class PLX_SYSInfo;
@@ -11,7 +10,8 @@ void BuildResidentTestMenu(PLX_SYSInfo& info);
 
 // The curtain parts (with the hiragana sheet) and the effect pool with its texture.
 void LoadResidentCurtainParts();
+void ReleaseResidentCurtainParts();
 void ResetEffectPool();
-void LoadEffectTexture();
+void LoadResidentEffectTexture();
 void UpdateEffectPool(uint32_t dt);
-void ReleaseEffectTextures();
+void ReleaseResidentEffectTextures();

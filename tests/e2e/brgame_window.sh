@@ -6,7 +6,7 @@ set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
 start_board
-start_game
+start_game_from 0
 wait_window
 ids=$(xdotool search --name '^Kurumaru$' 2>/dev/null || true)
 [ "$(echo "$ids" | wc -l)" -eq 1 ] || fail "more than one window: $ids"

@@ -53,11 +53,19 @@ start_board() {
   [ -e "$tty" ] || fail "boardsim gave no pseudo-terminal: $(cat "$work/board.out")"
 }
 
-start_game() {
+# A program of the game's folder run as the cabinet runs it: from that folder, with the drive map
+# and the board's port.
+_start_in_game() {
   (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-     SDL_AUDIODRIVER=dummy exec ./brgame > "$work/game.out" 2> "$work/game.err") &
+     SDL_AUDIODRIVER=dummy exec "$@" > "$work/game.out" 2> "$work/game.err") &
   game_pid=$!
 }
+
+start_game() { _start_in_game ./brgame; }
+
+# The game started at a screen by brgame_from (MODULE [ARGS...], see its --help); module 0 runs
+# the resident module alone, for the tests of what it does under any screen.
+start_game_from() { _start_in_game "$build/tests/brgame_from" "$@"; }
 
 # Waits (at most $1 s, 60 by default) for the game to end and sets $status; a message box still
 # open is dismissed.

@@ -8,7 +8,7 @@ set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
 start_board
-start_game
+start_game_from 0
 wait_window
 log=$game/_KuruLog_M.log
 

@@ -7,7 +7,7 @@ source "$(dirname "$0")/cabinet.bash"
 make_cabinet
 
 start_board
-start_game
+start_game_from 0
 wait_window
 wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
 loaded=$(_now_ms)

@@ -35,7 +35,7 @@ end
 run
 EOF
 (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-   SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" ./brgame > "$work/game.out" 2> "$work/game.err") &
+   SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 0 > "$work/game.out" 2> "$work/game.err") &
 game_pid=$!
 wait_window
 

@@ -126,3 +126,87 @@ TEST_F(Draw, CullingByScreenWindingOnBothTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+};
+constexpr uint32_t kScreenFvf = plat::D3DFVF_XYZRHW | plat::D3DFVF_DIFFUSE;
+
+class ScreenFill : public Draw {
+ protected:
+  void SetUp() override {
+    Draw::SetUp();
+    Set2D();
+    device->SetTexture(0, nullptr);
+    device->SetTextureStageState(0, plat::D3DTSS_COLOROP, plat::D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, plat::D3DTSS_ALPHAOP, plat::D3DTOP_SELECTARG2);
+    device->SetFVF(kScreenFvf);
+  }
+  // A rectangle as the sprites send it: corners top-left, top-right, bottom-left, bottom-right.
+  void Quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0) {
+    const ScreenVertex v[4] = {{x0, y0, z, 1, colour}, {x1, y0, z, 1, colour}, {x0, y1, z, 1, colour}, {x1, y1, z, 1, colour}};
+    ASSERT_EQ(device->DrawPrimitiveUP(plat::D3DPT_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex)), plat::D3D_OK);
+  }
+  void Background(uint32_t colour) {
+    device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, colour, 1.0f, 0);
+  }
+};
+
+// A full-screen background can be drawn as a clear; the picture must be the one the quad
+// gives when it is rasterised (here forced by a depth state that rules the clear out).
+TEST_F(ScreenFill, FullScreenQuadsGiveTheRasterisedPicture) {
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1;
+    uint32_t colour;
+    bool blend;
+  } cases[] = {
+      {"sprite rectangle", -0.5f, -0.5f, 1023.5f, 767.5f, 0xFF202040, true},
+      {"unblended", -0.5f, -0.5f, 1023.5f, 767.5f, 0x80336699, false},
+      {"half transparent", -0.5f, -0.5f, 1023.5f, 767.5f, 0x80336699, true},
+      {"short of the last column", -0.5f, -0.5f, 1022.5f, 767.5f, 0xFF202040, true},
+      {"edges on pixel centres", 0.0f, 0.0f, 1023.0f, 767.0f, 0xFF202040, true},
+      {"beyond the screen", -100, -100, 2000, 2000, 0xFFFFFFFF, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> frames[2];
+    for (int rasterised = 0; rasterised < 2; ++rasterised) {
+      Background(0xFF10A010);
+      device->SetRenderState(plat::D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+      device->SetRenderState(plat::D3DRS_ZENABLE, rasterised ? 1 : 0);
+      device->SetRenderState(plat::D3DRS_ZFUNC, plat::D3DCMP_ALWAYS);
+      device->SetRenderState(plat::D3DRS_ZWRITEENABLE, 1);
+      Quad(c.x0, c.y0, c.x1, c.y1, c.colour);
+      frames[rasterised] = Frame();
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << c.what;
+  }
+  // The sprite rectangle covers every pixel, the last row and column too.
+  Background(0xFF10A010);
+  device->SetRenderState(plat::D3DRS_ZENABLE, 0);
+  Quad(-0.5f, -0.5f, 1023.5f, 767.5f, 0xFF202040);
+  const auto f = Frame();
+  EXPECT_EQ(At(f, 0, 0), 0xFF202040u);
+  EXPECT_EQ(At(f, 1023, 767), 0xFF202040u);
+}
+
+// The frame's depth clear may wait, but a depth-tested draw must find the depth cleared.
+TEST_F(ScreenFill, DepthTestedDrawsSeeTheFramesDepthClear) {
+  device->SetRenderState(plat::D3DRS_ZENABLE, 1);
+  device->SetRenderState(plat::D3DRS_ZWRITEENABLE, 1);
+  device->SetRenderState(plat::D3DRS_ZFUNC, plat::D3DCMP_LESS);
+  Quad(100, 100, 200, 200, 0xFFFF0000, 0.2f);  // depth 0.2 written here
+  device->Clear(0, nullptr, plat::D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+  device->SetRenderState(plat::D3DRS_ZENABLE, 0);
+  Background(0xFF000000);  // a 2D frame start: no depth used yet
+  device->SetRenderState(plat::D3DRS_ZENABLE, 1);
+  Quad(100, 100, 200, 200, 0xFF00FF00, 0.5f);  // passes only against the cleared depth
+  Quad(100, 100, 200, 200, 0xFF0000FF, 0.7f);  // behind the green one
+  const auto f = Frame();
+  EXPECT_EQ(At(f, 150, 150), 0xFF00FF00u);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/text/font.h"
 #include "gfx_device.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/text_line_cache.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -147,6 +148,73 @@ TEST_F(FontRender, LostDeviceAndNoFont) {
   EXPECT_TRUE(LitBox(Frame(), 0, 0, 100, 20).Empty());
   while (g_DeviceInst) ReleaseDeviceInst();
   EXPECT_EQ(CreateFontObject(), nullptr);
+}
+
+// A page as the operator screens draw it: lines with tab stops, colours, Shift-JIS, a clipped
+// line and the loading text, drawn the same way twice so the second pass comes from the kept
+// lines.
+void DrawPage(CDS_Font& f) {
+  f.DrawFormat(0, 0, 0xFFFFFFFF, "%s", "TEST MENU");
+  f.DrawFormat(40, 2, 0xFFFFFF00, "%s\t%s", "COIN SETTING", "1 COIN 1 PLAY");
+  f.DrawFormat(40, 3, 0xFF00FFFF, "%s\t( %03d ) %%", "MASTER VOLUME", 80);
+  f.DrawFormat(40, 4, 0xFFFF4040, "%s", "EXIT TO SAVE CHANGINGS");
+  f.DrawText(40, 120, 600, 40, "two\nlines\t\x81\x7E", 0xFF80FF80);
+  f.DrawText(40, 200, 300, 6, "CLIPPED CLIPPED", 0xFFFFFFFF);
+  f.DrawFormat(300, 20, 0xFFFFFFFF, "Loading... ( %03d %% )", 100);
+}
+
+TEST_F(FontRender, KeptLinesDrawTheSamePictureAsFreshRasterising) {
+  plat::SetCachedTextLines(0);
+  CDS_Font* fresh = CreateFontObject();
+  plat::SetCachedTextLines(128);
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_TRUE(fresh->Create(16));
+  DrawPage(*fresh);
+  const auto uncached = Frame();
+  delete fresh;
+  ASSERT_FALSE(LitBox(uncached, 0, 0, 1024, 768).Empty());
+
+  for (int pass = 0; pass < 2; ++pass) {
+    device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    DrawPage(*font);
+    EXPECT_TRUE(Frame() == uncached) << "pass " << pass;
+  }
+  // The kept lines are managed textures: they outlive a lost device and draw the same after.
+  g_DeviceInst->OnLostDevice();
+  d3d.device->TestLoseDevice();
+  d3d.BeginFrame();
+  d3d.EndFrame();
+  d3d.device->TestAllowReset();
+  ASSERT_TRUE(d3d.ResetDevice());
+  ASSERT_TRUE(g_DeviceInst->OnResetDevice());
+  device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  DrawPage(*font);
+  EXPECT_TRUE(Frame() == uncached);
+}
+
+TEST_F(FontRender, LineCacheKeepsTheMostRecentWithinItsBounds) {
+  auto line = [&](uint32_t w) {
+    plat::TextLine l;
+    EXPECT_EQ(device->CreateTexture(w, 10, 1, 0, plat::D3DFMT_A8R8G8B8, plat::D3DPOOL_MANAGED, &l.texture), plat::D3D_OK);
+    l.advance = static_cast<int32_t>(w);
+    return l;
+  };
+  plat::TextLineCache cache(2, 1000);
+  ASSERT_NE(cache.Add("a", line(10)), nullptr);
+  ASSERT_NE(cache.Add("b", line(10)), nullptr);
+  ASSERT_NE(cache.Find("a"), nullptr);  // "b" is now the least recently used
+  ASSERT_NE(cache.Add("c", line(10)), nullptr);
+  EXPECT_EQ(cache.Find("b"), nullptr);
+  EXPECT_EQ(cache.Find("a")->advance, 10);
+  EXPECT_EQ(cache.Lines(), 2u);
+  EXPECT_EQ(cache.Bytes(), 800u);
+  // The byte bound: a line larger than the whole bound is not kept; one that fits pushes out
+  // what no longer fits beside it.
+  EXPECT_EQ(cache.Add("huge", line(30)), nullptr);
+  ASSERT_NE(cache.Add("d", line(20)), nullptr);
+  EXPECT_EQ(cache.Lines(), 1u);
+  EXPECT_EQ(cache.Find("d")->advance, 20);
+  EXPECT_EQ(plat::TextLineCache(0, 1000).Add("x", line(1)), nullptr);
 }
 
 }  // namespace

@@ -47,6 +47,15 @@ inline plat::Picture Noise(uint32_t w, uint32_t h, uint32_t seed) {
   return p;
 }
 
+// A w x h picture of one colour.
+inline plat::Picture Flat(uint32_t w, uint32_t h, uint32_t colour) {
+  plat::Picture p;
+  p.width = w;
+  p.height = h;
+  p.argb.assign(size_t(w) * h, colour);
+  return p;
+}
+
 inline int Channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
 
 class GfxDevice : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "mesh_test_util.h"
@@ -208,6 +210,34 @@ TEST(XFileReader, MaterialIndexesShortOfTheFacesRepeatTheLast) {
       " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } } }");
   xfile::SceneData s = Read(Bytes(file));
   EXPECT_EQ(s.frames.at(0).meshes.at(0).faceMaterials, (std::vector<uint32_t>{1, 1, 1}));
+}
+
+// Every written form of a number reads as the float the general conversion gives: the short
+// decimals of meshes, long ones, exponents, integers beyond 32 bits, negative zero.
+TEST(XFileReader, NumbersReadAsTheirCorrectlyRoundedFloats) {
+  const char* const forms[] = {"0.1",      "-0.000001", "12.375",           "123456789012345",  "1234567890123456.5",
+                               "3e-2",     "-7.5E+3",   "4294967296",       "-4294967296",      "99999999999999999999",
+                               "-0",       "-0.0",      "1.",               ".5",               "0.333333333333333314829616256247"};
+  std::string vertices;
+  for (const char* f : forms) vertices += std::string(f) + ";0.0;0.0;,";
+  vertices.back() = ';';
+  const std::string file = Scene("Mesh { " + std::to_string(std::size(forms)) + "; " + vertices +
+                                 "; 1; 3;0,1,2;; }");
+  xfile::SceneData s = Read(Bytes(file));
+  const auto& positions = s.frames.at(0).meshes.at(0).positions;
+  ASSERT_EQ(positions.size(), std::size(forms));
+  for (size_t i = 0; i < std::size(forms); ++i) {
+    const float want = static_cast<float>(std::strtod(forms[i], nullptr));
+    EXPECT_EQ(std::memcmp(&positions[i].x, &want, sizeof want), 0) << forms[i] << " read " << positions[i].x;
+  }
+  // A count must be a whole number within 32 bits unsigned.
+  for (const char* count : {"4294967296", "-1", "3.0", "1e1"}) {
+    xfile::SceneData bad;
+    std::string error;
+    EXPECT_FALSE(xfile::ReadXFile(Bytes(Scene(std::string("Mesh { ") + count + "; 0.0;0.0;0.0;; 1; 3;0,0,0;; }")),
+                                  &bad, &error))
+        << count;
+  }
 }
 
 void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {

@@ -213,26 +213,63 @@ TEST(QrEncoderFailures, NoFolderEmptyInputAndBadTables) {
       {"qrv1_0.dat", 624 + 31, 25},      // a block total that does not match the codewords
       {"qrv1_0.dat", 624 + 32, 3},       // a second block
   };
+  // Tables once read are kept for the process: each damaged file goes into a folder of its own.
+  auto damagedFolder = [&](const std::string& name) {
+    const fs::path d = qrtest::ScratchDir(name);
+    for (const char* file : {"qrv1_0.dat", "qrvfr1.dat", "rsc10.dat"})
+      fs::copy_file(fs::path(qrtest::TableDir()) / file, d / file);
+    return d;
+  };
+  int serial = 0;
   for (const Damage& d : damages) {
-    fs::copy_file(fs::path(qrtest::TableDir()) / d.file, dir / d.file, fs::copy_options::overwrite_existing);
+    const fs::path folder = damagedFolder("damaged" + std::to_string(serial++));
     std::vector<uint8_t> bytes;
     {
-      std::ifstream in(dir / d.file, std::ios::binary);
+      std::ifstream in(folder / d.file, std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     bytes[d.offset] = d.value;
-    std::ofstream(dir / d.file, std::ios::binary | std::ios::trunc)
+    std::ofstream(folder / d.file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(enc.SetDataFolder(folder.string()));
     testing::internal::CaptureStderr();
     EXPECT_EQ(enc.Encode(reinterpret_cast<const uint8_t*>("short"), 5), nullptr) << d.offset;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "file " + (dir / d.file).string() + " format error.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "file " + (folder / d.file).string() + " format error.\n");
+    // A damaged file is not kept: it is reported again at the next code.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(enc.Encode(reinterpret_cast<const uint8_t*>("short"), 5), nullptr) << d.offset;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "file " + (folder / d.file).string() + " format error.\n");
+    fs::remove_all(folder);
   }
   // A truncated frame file.
-  fs::copy_file(fs::path(qrtest::TableDir()) / "qrv1_0.dat", dir / "qrv1_0.dat", fs::copy_options::overwrite_existing);
-  fs::resize_file(dir / "qrvfr1.dat", 21 * 22 - 1);
+  const fs::path truncated = damagedFolder("truncated");
+  fs::resize_file(truncated / "qrvfr1.dat", 21 * 22 - 1);
+  ASSERT_TRUE(enc.SetDataFolder(truncated.string()));
   testing::internal::CaptureStderr();
   EXPECT_EQ(enc.Encode(reinterpret_cast<const uint8_t*>("short"), 5), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "file " + (dir / "qrvfr1.dat").string() + " access error.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "file " + (truncated / "qrvfr1.dat").string() + " access error.\n");
+  fs::remove_all(truncated);
+  fs::remove_all(dir);
+}
+
+// Every code is made by a fresh encoder; the table files are read once per process, so a
+// code can still be made after they are gone, the same symbol as before.
+TEST(QrEncoderTables, AreReadOncePerProcess) {
+  namespace fs = std::filesystem;
+  const fs::path dir = qrtest::ScratchDir("readonce");
+  for (const char* name : {"qrv1_0.dat", "qrvfr1.dat", "rsc10.dat"})
+    fs::copy_file(fs::path(qrtest::TableDir()) / name, dir / name);
+  std::vector<uint8_t> first;
+  {
+    CQrEncoder enc;
+    ASSERT_TRUE(enc.SetDataFolder(dir.string()));
+    first = qrtest::EncodeBmp(enc, "short");
+    ASSERT_FALSE(first.empty());
+  }
+  for (const char* name : {"qrv1_0.dat", "qrvfr1.dat", "rsc10.dat"}) fs::remove(dir / name);
+  CQrEncoder again;
+  ASSERT_TRUE(again.SetDataFolder(dir.string()));
+  EXPECT_EQ(qrtest::EncodeBmp(again, "short"), first);
   fs::remove_all(dir);
 }
 

@@ -227,8 +227,10 @@ TEST_F(ResidentUpdateTest, CreditPanelInAutomaticModeFollowsTheCredits) {
   EXPECT_EQ(panel.targetX, 300.0f);
   EXPECT_EQ(panel.targetColour, 0u);
   EXPECT_EQ(panel.mode, kCreditPanelAuto);
+  // The slide out is still drawn; it must not keep the next coin's panel away.
+  EXPECT_EQ(panel.visible, 1);
+  panel.Update(600);
 
-  panel.visible = 0;
   module_->lastNow = module_->record.now;
   services_.board.coinEvents = 1;
   Frame();

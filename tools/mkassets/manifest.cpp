@@ -29,8 +29,8 @@ std::vector<std::string> SplitColumns(const std::string& line) {
 }
 
 // key=value tokens separated by spaces; a value may be quoted to hold spaces.
-std::map<std::string, std::string> ParseSpec(const std::string& text, int line) {
-  std::map<std::string, std::string> spec;
+std::map<std::string, std::string> ParseParams(const std::string& text, int line) {
+  std::map<std::string, std::string> params;
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && text[i] == ' ') ++i;
@@ -50,26 +50,26 @@ std::map<std::string, std::string> ParseSpec(const std::string& text, int line) 
       value = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
       i = end == std::string::npos ? text.size() : end;
     }
-    spec[key] = value;
+    params[key] = value;
   }
-  return spec;
+  return params;
 }
 
 }  // namespace
 
 std::string Asset::Get(const std::string& key, const std::string& fallback) const {
-  const auto it = spec.find(key);
-  return it == spec.end() ? fallback : it->second;
+  const auto it = params.find(key);
+  return it == params.end() ? fallback : it->second;
 }
 
 int Asset::GetInt(const std::string& key, int fallback) const {
-  const auto it = spec.find(key);
-  return it == spec.end() ? fallback : std::atoi(it->second.c_str());
+  const auto it = params.find(key);
+  return it == params.end() ? fallback : std::atoi(it->second.c_str());
 }
 
 double Asset::GetReal(const std::string& key, double fallback) const {
-  const auto it = spec.find(key);
-  return it == spec.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
+  const auto it = params.find(key);
+  return it == params.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
 }
 
 bool Asset::GetSize(const std::string& key, int* w, int* h) const {
@@ -98,7 +98,7 @@ std::vector<Asset> ParseManifest(const std::string& text) {
     Asset a;
     a.name = cols[0];
     a.kind = cols[1];
-    a.spec = ParseSpec(cols[2], lineNo);
+    a.params = ParseParams(cols[2], lineNo);
     a.shows = cols[3];
     if (cols.size() == 5) a.note = cols[4];
     a.line = lineNo;

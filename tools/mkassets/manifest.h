@@ -1,4 +1,4 @@
-// The asset manifest: one asset a line, "name | kind | spec | shows | note".
+// The asset manifest: one asset a line, "name | kind | params | shows | note".
 #pragma once
 
 #include <map>
@@ -10,12 +10,12 @@ namespace mk {
 struct Asset {
   std::string name;  // data\..., sound#N, or a path in the cabinet folder
   std::string kind;
-  std::map<std::string, std::string> spec;
+  std::map<std::string, std::string> params;
   std::string shows;
   std::string note;
   int line = 0;
 
-  bool Has(const std::string& key) const { return spec.count(key) != 0; }
+  bool Has(const std::string& key) const { return params.count(key) != 0; }
   std::string Get(const std::string& key, const std::string& fallback = "") const;
   int GetInt(const std::string& key, int fallback) const;
   double GetReal(const std::string& key, double fallback) const;

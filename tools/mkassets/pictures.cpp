@@ -140,14 +140,19 @@ void LookCross(Look& l) {
   l.c.Line(l.w - 2, 2, 2, l.h - 2, 3, l.c1);
 }
 
-// A circular arrow: three quarters of a ring with a head, turning clockwise.
-void LookArrow(Look& l) {
+// A circular arrow: three quarters of a ring with a head, turning clockwise (mirrored: turning
+// counter-clockwise, as the large griddle's arrow is stored).
+void DrawTurnArrow(Look& l, bool counterClockwise) {
   const float cx = l.w / 2.0f, cy = l.h / 2.0f, r = l.w * 0.38f, t = l.w * 0.09f;
+  const float side = counterClockwise ? -1.0f : 1.0f;
   for (float a = -0.5f * kPi; a < kPi; a += 0.02f)
-    l.c.Ellipse(cx + r * std::cos(a), cy + r * std::sin(a), t / 2, t / 2, l.c1);
-  const float hx = cx + r * std::cos(kPi), hy = cy + r * std::sin(kPi);
+    l.c.Ellipse(cx + side * r * std::cos(a), cy + r * std::sin(a), t / 2, t / 2, l.c1);
+  const float hx = cx + side * r * std::cos(kPi), hy = cy + r * std::sin(kPi);
   l.c.Polygon({hx - t * 1.6f, hy, hx + t * 1.6f, hy, hx, hy - t * 2.2f}, l.c1);
 }
+
+void LookArrow(Look& l) { DrawTurnArrow(l, false); }
+void LookArrowCounter(Look& l) { DrawTurnArrow(l, true); }
 
 void LookBurnt(Look& l) {
   for (int k = 0; k < 14; ++k) {
@@ -382,7 +387,7 @@ const std::map<std::string, LookFn>& Looks() {
   static const std::map<std::string, LookFn> looks = {
       {"bg", LookBackground}, {"tile", LookTile}, {"label", LookLabel}, {"board", LookBoard},
       {"text", LookText}, {"banner", LookBanner}, {"frame", LookFrame}, {"stamp", LookStamp},
-      {"mascot", LookMascot}, {"dot", LookDot}, {"cross", LookCross}, {"arrow", LookArrow},
+      {"mascot", LookMascot}, {"dot", LookDot}, {"cross", LookCross}, {"arrow", LookArrow}, {"arrow_ccw", LookArrowCounter},
       {"burnt", LookBurnt}, {"smoke", LookSmoke}, {"pop", LookPop}, {"ring", LookRing},
       {"pick", LookPick}, {"cup", LookCup}, {"brush", LookBrush}, {"burst", LookBurst},
       {"hand", LookHand}, {"logo", LookLogo}, {"cursor", LookCursor}, {"bar", LookBar},

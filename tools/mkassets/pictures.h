@@ -8,7 +8,7 @@ namespace mk {
 
 Canvas DrawPicture(const Asset& asset);
 
-// Parts used by DrawPicture, in their own files.
+// Pieces DrawPicture is built from, in their own files.
 Canvas DrawGlyphSheet(const Asset& asset);  // kind glyphs: digits and the colon in cells
 Canvas DrawKanaSheet(const Asset& asset);   // kind kana: the name alphabet in cells
 Canvas DrawGlyph(const Asset& asset);       // kind glyph: one digit per picture

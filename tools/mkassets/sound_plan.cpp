@@ -75,7 +75,7 @@ void PlanSoundIds(const std::vector<const Asset*>& ids, Plan& plan) {
   for (int id = 0; id < kSoundIdCount; ++id) {
     if (!byId[id]) throw std::runtime_error("the manifest lists no sound for id#" + std::to_string(id));
     Asset a = *byId[id];
-    if (!a.Has("tone")) a.spec["tone"] = std::to_string(id);
+    if (!a.Has("tone")) a.params["tone"] = std::to_string(id);
     a.shows = "sound id " + std::to_string(id) + ": " + a.shows;
     plan.Claim(SoundIdTable[id], a, *byId[id]);
   }
@@ -95,12 +95,12 @@ void PlanVoiceLines(const Asset& lines, Plan& plan) {
     while (count < 6 && def.clips[count] != 0) ++count;
     for (int k = 0; k < count; ++k, ++clip) {
       Asset a = lines;
-      a.spec.erase("fmts");
-      a.spec["fmt"] = formats[clip % formats.size()];
+      a.params.erase("fmts");
+      a.params["fmt"] = formats[clip % formats.size()];
       char len[16];
       std::snprintf(len, sizeof len, "%.2f", 0.45 + 0.05 * (row % 6));
-      a.spec["len"] = len;
-      a.spec["tone"] = std::to_string(def.clips[k]);
+      a.params["len"] = len;
+      a.params["tone"] = std::to_string(def.clips[k]);
       a.shows = "voice line: situation " + std::to_string(def.situation) + " (priority " + std::to_string(def.priority) +
                 "), line " + std::to_string(lineOfSituation) + ", clip " + std::to_string(k + 1) + " of " +
                 std::to_string(count);

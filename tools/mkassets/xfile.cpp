@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace mk {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// The share of a material's colour that needs no light: the sides away from the light stay
+// readable, and the sides towards it reach the full colour under the screens' one light.
+constexpr float kGlow = 0.3f;
 
 std::string F(float v) {
   char buf[32];
@@ -141,6 +145,24 @@ XMesh Sphere(const std::string& name, float r, float sy, float lat0, float lat1,
   return m;
 }
 
+// The mesh seen from inside too: a copy of every face turned the other way, with its normals
+// reversed. The half shells need it once they swing open.
+XMesh TwoSided(XMesh m) {
+  const int n = static_cast<int>(m.positions.size());
+  for (int i = 0; i < n; ++i) {
+    m.positions.push_back(m.positions[i]);
+    const auto& nv = m.normals[i];
+    m.normals.push_back({-nv[0], -nv[1], -nv[2]});
+    m.uvs.push_back(m.uvs[i]);
+  }
+  const size_t faces = m.faces.size();
+  for (size_t f = 0; f < faces; ++f) {
+    m.faces.push_back({m.faces[f][0] + n, m.faces[f][2] + n, m.faces[f][1] + n});
+    m.faceMaterial.push_back(m.faceMaterial[f]);
+  }
+  return m;
+}
+
 // An axis-aligned box; faces 0-1 the top, the rest the sides and the bottom.
 XMesh Box(const std::string& name, float w, float hgt, float d, float y0, bool openTop) {
   XMesh m;
@@ -175,10 +197,31 @@ XMesh Box(const std::string& name, float w, float hgt, float d, float y0, bool o
 
 std::array<float, 16> Translation(float x, float y, float z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
 
+// A frame at rest where its parent is unless a matrix moves it.
+XFrame Frame(std::string name, std::vector<XMesh> meshes, std::vector<XFrame> children = {},
+             const std::array<float, 16>& matrix = kIdentityMatrix) {
+  return XFrame{std::move(name), matrix, std::move(meshes), std::move(children)};
+}
+
 std::vector<float> AxisAngle(float ax, float ay, float az, float angle) {
   // .x rotation keys are quaternions written w, x, y, z.
   const float s = std::sin(angle / 2);
   return {std::cos(angle / 2), ax * s, ay * s, az * s};
+}
+
+// Models scale the mesh by `scale` and the device lights the normals as the world matrix leaves
+// them, without making them unit again: normals written `scale` long come out unit. A mesh
+// without normals gets unit ones from the loader, which come out 1/scale long and see almost
+// no light, so its materials carry their whole colour as emissive.
+void LightAtScale(XFrame& f, float scale) {
+  for (XMesh& m : f.meshes) {
+    for (auto& n : m.normals)
+      for (float& c : n) c *= scale;
+    const float glow = m.normals.empty() ? 1.0f : kGlow;
+    for (XMaterial& mat : m.materials)
+      for (size_t c = 0; c < 3; ++c) mat.emissive[c] = mat.diffuse[c] * glow;
+  }
+  for (XFrame& child : f.children) LightAtScale(child, scale);
 }
 
 }  // namespace
@@ -205,18 +248,21 @@ std::string BuildMeshFile(const Asset& a) {
   const std::string tex = a.Get("tex");
   const float r = static_cast<float>(a.GetReal("radius", 0.02));
   const bool normals = a.Get("normals", "yes") != "no";
+  // The scale the game draws the mesh at: the plate and tray are sized for it, the normals lit at it.
+  if (!a.Has("scale")) throw std::runtime_error("manifest line " + std::to_string(a.line) + ": mesh without scale=");
+  const float scale = static_cast<float>(a.GetReal("scale", 1));
   XFrame root;
   root.name = "Root";
   std::vector<XAnimationSet> sets;
   constexpr int kTicks = 4800;  // one second a set
 
   if (shape == "ball") {
-    XFrame ball{"Ball", {}, {Sphere("BallMesh", r, 1.0f, 0, kPi, 0, normals)}, {}};
+    XFrame ball = Frame("Ball", {Sphere("BallMesh", r, 1.0f, 0, kPi, 0, normals)});
     ball.meshes[0].materials = {Textured(tex)};
     root.children.push_back(ball);
   } else if (shape == "batter") {
     // A flat puddle that grows from nothing: the animation's first pose is invisible.
-    XFrame batter{"Batter", {}, {Sphere("BatterMesh", r, 0.25f, 0, kPi, 0, normals)}, {}};
+    XFrame batter = Frame("Batter", {Sphere("BatterMesh", r, 0.25f, 0, kPi, 0, normals)});
     batter.meshes[0].materials = {Textured(tex, {1, 0.97f, 0.85f, 1})};
     root.children.push_back(batter);
     XAnimation grow{"Batter", {{1, {{0, {0.001f, 0.001f, 0.001f}}, {1200, {0.5f, 0.8f, 0.5f}}, {3600, {1.05f, 1.0f, 1.05f}}, {kTicks, {1, 1, 1}}}}}};
@@ -225,28 +271,26 @@ std::string BuildMeshFile(const Asset& a) {
     float w = 0.2f, d = 0.16f;
     const std::string size = a.Get("size");
     std::sscanf(size.c_str(), "%fx%f", &w, &d);
-    const float scale = static_cast<float>(a.GetReal("scale", 75));
     // Its top just under the balls' centres (0.5 world units down), 0.6 thick.
     XMesh plate = Box("PlateMesh", w, 0.6f / scale, d, -1.1f / scale, false);
     // Both materials name the same file: the loader shares one texture.
     plate.materials = {Textured(tex), Textured(tex, {0.6f, 0.6f, 0.6f, 1})};
-    root.children.push_back({"Plate", {}, {plate}, {}});
+    root.children.push_back(Frame("Plate", {plate}));
   } else if (shape == "tray") {
     float w = 0.06f, d = 0.1f;
     std::sscanf(a.Get("size").c_str(), "%fx%f", &w, &d);
-    const float scale = static_cast<float>(a.GetReal("scale", 45.1));
     XMesh hull = Box("HullMesh", w, 0.8f / scale, d, -0.2f / scale, false);
     hull.materials = {Textured(tex), Textured(tex, {0.85f, 0.7f, 0.5f, 1})};
-    XFrame bow{"Bow", Translation(0, 0, d / 2), {Sphere("BowMesh", w / 2, 0.5f, 0, kPi / 2, 0, true)}, {}};
+    XFrame bow = Frame("Bow", {Sphere("BowMesh", w / 2, 0.5f, 0, kPi / 2, 0, true)}, {}, Translation(0, 0, d / 2));
     bow.meshes[0].materials = {Textured(tex)};
-    root.children.push_back({"Tray", {}, {hull}, {bow}});
+    root.children.push_back(Frame("Tray", {hull}, {bow}));
   } else if (shape == "open" || shape == "figure") {
     // Two half shells around a core; the shells' first set swings them open.
     const std::string core = a.Get("core", shape == "figure" ? "figure" : "none");
     if (shape == "figure") {
-      XFrame body{"Figure", {}, {Sphere("FigureMesh", r, 1.0f, 0, kPi, 0, true)}, {}};
+      XFrame body = Frame("Figure", {Sphere("FigureMesh", r, 1.0f, 0, kPi, 0, true)});
       body.meshes[0].materials = {Textured(tex)};
-      XFrame hat{"Hat", Translation(0, r * 0.9f, 0), {Sphere("HatMesh", r * 0.6f, 0.35f, 0, kPi, 0, true)}, {}};
+      XFrame hat = Frame("Hat", {Sphere("HatMesh", r * 0.6f, 0.35f, 0, kPi, 0, true)}, {}, Translation(0, r * 0.9f, 0));
       XMaterial plain;
       plain.diffuse = {0.9f, 0.9f, 0.95f, 1};
       hat.meshes[0].materials = {plain};
@@ -254,18 +298,18 @@ std::string BuildMeshFile(const Asset& a) {
       root.children.push_back(body);
     } else {
       const std::string shellTex = "largeC.png";
-      XFrame top{"ShellTop", {}, {Sphere("ShellTopMesh", r, 1.0f, 0, kPi / 2, 0, true)}, {}};
+      XFrame top = Frame("ShellTop", {TwoSided(Sphere("ShellTopMesh", r, 1.0f, 0, kPi / 2, 0, true))});
       top.meshes[0].materials = {Textured(core == "none" ? tex : shellTex)};
-      XFrame bottom{"ShellBottom", {}, {Sphere("ShellBottomMesh", r, 1.0f, kPi / 2, kPi, 0, true)}, {}};
+      XFrame bottom = Frame("ShellBottom", {TwoSided(Sphere("ShellBottomMesh", r, 1.0f, kPi / 2, kPi, 0, true))});
       bottom.meshes[0].materials = {Textured(core == "none" ? tex : shellTex)};
-      XFrame shell{"Shell", {}, {}, {top, bottom}};
+      XFrame shell = Frame("Shell", {}, {top, bottom});
       root.children.push_back(shell);
       XAnimation openTop{"ShellTop", {{0, {{0, AxisAngle(1, 0, 0, 0)}, {kTicks, AxisAngle(1, 0, 0, -1.9f)}}},
                                       {2, {{0, {0, 0, 0}}, {kTicks, {0, r * 0.9f, -r * 0.9f}}}}}};
       XAnimation openBottom{"ShellBottom", {{2, {{0, {0, 0, 0}}, {kTicks, {0, -r * 0.35f, 0}}}}}};
       XAnimationSet open{"Open", {openTop, openBottom}};
       if (core != "none") {
-        XFrame coreFrame{"Core", {}, {Sphere("CoreMesh", r * 0.85f, 1.0f, 0, kPi, 0, true)}, {}};
+        XFrame coreFrame = Frame("Core", {Sphere("CoreMesh", r * 0.85f, 1.0f, 0, kPi, 0, true)});
         coreFrame.meshes[0].materials = {Textured(tex)};
         root.children.push_back(coreFrame);
         open.animations.push_back({"Core", {{1, {{0, {0.6f, 0.6f, 0.6f}}, {kTicks, {1, 1, 1}}}},
@@ -276,6 +320,7 @@ std::string BuildMeshFile(const Asset& a) {
   } else {
     throw std::runtime_error("manifest line " + std::to_string(a.line) + ": unknown mesh shape " + shape);
   }
+  LightAtScale(root, scale);
   return WriteXFile(root, sets, kTicks);
 }
 

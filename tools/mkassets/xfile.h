@@ -28,9 +28,11 @@ struct XMesh {
   std::vector<XMaterial> materials;
 };
 
+inline constexpr std::array<float, 16> kIdentityMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
 struct XFrame {
   std::string name;
-  std::array<float, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::array<float, 16> matrix = kIdentityMatrix;  // an all-zero matrix hides the frame
   std::vector<XMesh> meshes;
   std::vector<XFrame> children;
 };

@@ -1,0 +1,981 @@
+#include "game/title/title.h"
+
+#include <cstdlib>
+
+#include "engine/device/device_inst.h"
+#include "engine/module/control_module.h"
+#include "engine/render/render_state.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/sound/sound_pack.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/texture/texture_loader.h"
+#include "game/title/title_layout.h"
+#include "system/record/app_link.h"
+#include "system/record/play_result.h"
+#include "system/resident/resident_inst.h"
+#include "system/resident/resident_overlays.h"
+#include "system/resident/resident_title_qr.h"
+#include "system/services/bookkeeping.h"
+#include "system/services/cabinet_services.h"
+#include "system/services/coins.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kClearWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr int32_t kImage = kSizeOfImage;
+
+// Sounds (preloaded ids) and sound-pack entries.
+constexpr int32_t kSeCoin = 41, kSeStart = 2, kSeCurtain = 0, kSeChime = 35;
+constexpr int32_t kVoiceEndOfPlay = 78, kVoiceUsedUp = 79, kVoicePrompt = 50;
+constexpr int32_t kVoicePage[3] = {47, 48, 49};
+constexpr int32_t kVoiceSituationAttract = 33;
+constexpr int32_t kPakTitleMusic = 62, kPakJingle = 238, kPakDemoMusic = 144;
+// Faded out when a play is bought: the greetings, the logo voice and the curtain sound.
+constexpr int32_t kSoundsEndedByPurchase[] = {42, 43, 44, 45, 92, 93, 94, 40, 0};
+
+constexpr uint32_t kAttractMs = 75000;
+constexpr uint32_t kAttractRecheckMs = 4000;
+constexpr uint32_t kVoiceBusyRecheckMs = 100;
+constexpr uint32_t kPanelMs = 12000;
+constexpr uint32_t kRankQrMs = 60000;
+constexpr uint32_t kQrOfferMs = 120000;
+constexpr uint32_t kQrSkipAfterMs = 2000;
+constexpr uint32_t kQrSkipTakesMs = 10000;
+constexpr uint32_t kPromptMs = 10000;
+constexpr uint32_t kBlinkOnMs = 700, kBlinkOffMs = 300;
+constexpr float kSlideDistance = 1000.0f;
+constexpr float kCodeSize = 128.0f;
+constexpr uint32_t kTrayFull = 6;
+
+#define ROW(image, x, y) {0, 1, x, y, kImage, kImage, 0, 0, kImage, kImage, kWhite, image, 0}
+const DSSpriteDef kTitleRows[] = {
+    ROW(".\\data\\img\\KLG002_000.png", 246, 200),
+    ROW(".\\data\\img\\KTP003_000.png", 16, 716),
+    ROW(".\\data\\img\\KIC003.png", 752, 306),
+    ROW(".\\data\\img\\KIC004.png", 752, 306),
+    ROW(".\\data\\img\\KIC005.png", 752, 306),
+    ROW(".\\data\\img\\KIC006.png", 752, 306),
+    {0, 1, 265, 331, kImage, 96, 0, 0, kImage, 96, kWhite, ".\\data\\img\\QR_B.png", 0},
+    ROW(".\\data\\img\\QR_S.png", 820, 535),
+    {0, 1, 855, 535, 73, 73, 0, 0, 73, 73, kWhite, nullptr, 0},
+    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+};
+const DSSpriteDef kCampaignRows[] = {
+    {0, 1, 192, 220, 0, 0, 0, 0, 0, 0, kWhite, nullptr, 0},
+    {0, 1, 390, 376, 128, 128, 0, 0, 128, 128, kWhite, nullptr, 0},
+    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+};
+const DSSpriteDef kTouchPromptRow[] = {
+    ROW(".\\data\\img\\KTP009.png", 279, 342),
+    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+};
+const DSSpriteDef kDecimalPointRow[] = {
+    ROW(".\\data\\img\\Num_Bdot.png", 204, 64),
+    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+};
+const DSSpriteDef kServedLabelRow[] = {
+    ROW(".\\data\\img\\KTP002_000.png", 4, -50),
+    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+};
+#undef ROW
+
+const DSTextureListRow kLogoTextures[] = {
+    {".\\data\\img\\LogoBrel.png", 0}, {".\\data\\img\\LogoVorn.png", 0}, {".\\data\\img\\BG020.png", 0}, {nullptr, 0}};
+const DSTextureListRow kCoinFrames[] = {
+    {".\\data\\img\\KTP004.png", 0},     {".\\data\\img\\KTP005.png", 0},     {".\\data\\img\\KTP006.png", 0},
+    {".\\data\\img\\KTP007_000.png", 0}, {".\\data\\img\\KTP007_001.png", 0}, {nullptr, 0}};
+
+// The sample shown while the play log is empty.
+const STPlayLogEntry kSampleEntry = {20, 26, 8, 0xFFFF, 1, 0, {u'ぽ', u'て', u'ろ', 0}};
+
+// A motion of one sprite to its place from an offset, scale factor and colour (reversed: from
+// its place out to them).
+void Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from, bool reversed) {
+  s.startColour = from;
+  s.targetColour = kWhite;
+  if (reversed) {
+    s.MoveToAndRunMode(delay, ms, dx, dy, scale, 0.0f);
+  } else {
+    s.StartMotion(delay, ms, dx, dy, scale, 0.0f);
+  }
+}
+
+void Hide(CDS_AnimeSpr* s) {
+  if (s) s->visible = 0;
+}
+
+bool HasResident() { return g_ResourceInst != nullptr; }
+uint32_t Credits() { return g_ResourceInst ? g_ResourceInst->credits : 0; }
+bool QrEnabled() { return g_ResourceInst && g_ResourceInst->IsQrEnabled(); }
+
+// A new play's credit spent: true when one play was there.
+bool SpendCredit() { return g_ResourceInst && g_ResourceInst->SpendCredit(); }
+
+}  // namespace
+
+bool CoinFlip() { return (std::rand() & 1) == 0; }
+
+CMod_Title::CMod_Title(CMyApp* app, int32_t v) : CMod_GameBase(app, v) { logo.owner = this; }
+
+CMod_Title::~CMod_Title() = default;
+
+bool CMod_Title::Init() {
+  if (!CMod_GameBase::Init()) return false;
+  afterPlay = variant != 0 ? 1 : 0;
+
+  SetProjectionFov(20);
+  camera.eye = {2.48f, 43.1f, 1.45f};
+  homeEye[0] = 2.48f;
+  homeEye[1] = 43.1f;
+  homeEye[2] = 1.45f;
+  // Straight down on the plate.
+  camera.yaw = 0.0f;
+  camera.pitch = homePitch = -1.57078f;
+  camera.MoveFreeLook();
+  ApplyCamera();
+
+  LoadTextureList(textures, kLogoTextures);
+  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
+  background.SetTexture(GetSharedTexture(2));
+  background.FitToTexture(1);
+  veil.SetFullScreen();
+
+  table.LoadDefs(kTitleRows);
+  logo.Reset();
+  logo.nextState = afterPlay ? LOGO_DONE : LOGO_MAKER;
+  logo.Update();
+
+  LoadTextureList(coinSpr.frames, kCoinFrames);
+  coinSpr.SetTarget(kWhite, 355, 567, 1.0f, 0.0f);
+  coinSpr.SetFrame(0);
+  coinSpr.onTime = kBlinkOnMs;
+  coinSpr.offTime = kBlinkOffMs;
+  touchPrompt.SetupFromDef(kTouchPromptRow[0]);
+  touchPrompt.onTime = kBlinkOnMs;
+  touchPrompt.offTime = kBlinkOffMs;
+  campaign.sprites.clear();
+
+  rankQrTimer = STTweenTimer{};
+  if (afterPlay && !(AppFeatureMask() & FEATURE_NO_QR) && g_ResourceInst && g_ResourceInst->record.qrSwitch != 0 &&
+      g_ResourceInst->record.qrIssued < g_ResourceInst->record.qrLimit)
+    InitCampaign();
+  // Module 1 prepares the next code while it runs; a code that cannot be made is recorded
+  // and counts as used up, and the title goes on.
+  if (!afterPlay) MakeResidentTitleQrTexture();
+
+  logIndex = 0;
+  logCount = 0;
+  ShowLatestPlay(true);
+  InitDisplays();
+  SelectScene(0);
+  if (g_SoundManager) music = LoadPakSound(kPakTitleMusic);
+
+  if (!afterPlay) {
+    FadeOutSoundChannel(SND_CH_BGM, 1000);
+    FadeScreenClear(0);
+    nextState = TITLE_BOOT;
+  } else {
+    ShowStateVisuals();  // the reset state's set
+    nextState = TITLE_AFTER_PLAY;
+    if (g_ResourceInst) {
+      if (const DSFILE_DATA* rankQr = g_ResourceInst->GetRankValue()) {
+        DSTextureHandle texture;
+        if (LoadTextureMemoryDefault(rankQr->data, rankQr->size, texture))
+          if (CDS_AnimeSpr* row = table.At(TITLE_ROW_RANK_QR)) row->SetTextureFit(texture, kWhite, false);
+      }
+    }
+  }
+
+  playsSeen = Credits() / kCreditsPerPlay;
+  ResetCreditPanel();
+  SlideCreditPanel(Credits() > 0 ? kCreditPanelIn : kCreditPanelOut, true);
+  if (g_ResourceInst) g_ResourceInst->creditPanel.mode = kCreditPanelAuto;
+
+  if (!afterPlay && HasResident()) {
+    SetCoinBlock(false, true);
+    CloseScentSolenoid(true);
+  }
+  return true;
+}
+
+void CMod_Title::InitCampaign() {
+  campaign.LoadDefs(kCampaignRows);
+  const DSFILE_DATA* picture = g_ResourceInst->GetListValue(1);
+  DSTextureHandle texture;
+  CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_PICTURE);
+  if (row && picture && LoadTextureMemoryDefault(picture->data, picture->size, texture)) {
+    // The campaign picture alone takes its picture's size, centred on the screen.
+    row->SetTextureFit(texture, kWhite, true);
+    const float w = row->dest.w, h = row->dest.h;
+    campaignRect[0] = (kScreenW - w) * 0.5f;
+    campaignRect[1] = (kScreenH - h) * 0.5f;
+    campaignRect[2] = w;
+    campaignRect[3] = h;
+    row->dest.x = campaignRect[0];
+    row->dest.y = campaignRect[1];
+    row->SetQuad(row->dest);
+    row->SetTarget(kWhite, campaignRect[0], campaignRect[1], 1.0f, 0.0f);
+  }
+  qrCountdown.InitSheet(3, GetSharedTexture(4), 68, 0);
+  qrCountdown.SetLayout(452, 704, 1, 40, 56);
+  qrCountdown.SetColour(kRed);
+  qrCountdown.SetNumber(0, 0);
+  qrCountdown.SetPosition(kWhite, 0, 0);
+}
+
+void CMod_Title::InitDisplays() {
+  uint32_t ms = 300;
+  if (g_ResourceInst) ms = static_cast<uint32_t>(PlaySecondsFor(g_ResourceInst->record)) * 1000;
+  const int digits = ms >= 100000 ? 3 : 2;
+  playTimeDisp.InitSheet(digits + 1, GetSharedTexture(3), 102, 0);
+  playTimeDisp.SetLayout(305, 19, 0, 0, 0);
+  // The tenths stand apart, after the decimal point.
+  playTimeDisp.MoveCells(digits, 49);
+  playTimeDisp.AddDefs(kDecimalPointRow);
+  playTimeDisp.SetColour(kWhite);
+  playTimeDisp.lastValue = 1;
+  if (digits == 3) {
+    CDS_Sprite& point = playTimeDisp.cells.back();
+    point.dest.x += 102;
+    point.SetQuad(point.dest);
+    playTimeDisp.MoveCells(0, -51);
+  }
+  playTimeDisp.SetNumber(static_cast<int32_t>(ms / 100), playTimeDisp.lastValue);
+
+  servedDisp.InitSheet(3, GetSharedTexture(4), 68, 0);
+  servedDisp.SetLayout(781, 193, 0, 60, 0);
+  servedDisp.SetColour(kWhite);
+  servedDisp.SetNumber(0, 0);
+  servedDisp.AddDefs(kServedLabelRow);
+}
+
+void CMod_Title::Release() {
+  CloseScentSolenoid(false);
+  if (g_SoundManager) g_SoundManager->StopAll();
+  CMod_GameBase::Release();
+}
+
+int CMod_Title::Update() {
+  CMod_GameBase::Update();
+  if (!g_DeviceInst) return 0;
+  const float dt = static_cast<float>(timer.lastDelta);
+  CheckCoin();
+  HandleTouch();
+  logo.Update();
+  table.Update(dt);
+  touchPrompt.Update(dt);
+  coinSpr.UpdateCoinMode(ResidentSysInfo());
+  coinSpr.Update(dt);
+  campaign.Update(dt);
+  qrCountdown.Update(dt);
+  UpdateLatestPlay(dt);
+  UpdateRankQr();
+  return 1;
+}
+
+void CMod_Title::Draw(CD3D*) {
+  if (!g_DeviceInst) return;
+  ApplyCamera();
+  DSRenderState rs;
+  if (!rs.Begin(g_DeviceInst)) return;
+  rs.Restore(rs);
+  rs.Set2D();
+  background.Draw();
+  if (servedVisible) DrawSprites(servedDisp.cells);
+  if (playTimeVisible) DrawSprites(playTimeDisp.cells);
+  veil.Draw();
+  table.Draw();
+  if (touchPrompt.visible && touchPrompt.on) touchPrompt.Draw();
+  if (coinSpr.visible && coinSpr.on) coinSpr.Draw();
+  campaign.Draw();
+  if (qrCountdownVisible) DrawSprites(qrCountdown.cells);
+  for (const CDS_Sprite& s : logoSprites)
+    if (s.visible) s.Draw();
+  DrawDebugOverlay("## ( Opening Title )");
+}
+
+void CMod_Title::StartTitleMusic() {
+  if (g_SoundManager) music = LoadPakSound(kPakTitleMusic);
+  PlayBgmFadeIn(music);
+  StartGriddle();
+  MoveSizzle(GetSeGain(), 2500);
+}
+
+// ---- credits and touches ----
+
+bool CMod_Title::CheckCoin() {
+  if (!HasResident()) return false;
+  const uint32_t plays = Credits() / kCreditsPerPlay;
+  if (plays == playsSeen) return false;
+  const bool edge = playsSeen == 0 && plays > 0;
+  playsSeen = plays;
+  const bool attract = (state >= TITLE_BOOT && state <= TITLE_ATTRACT) || (state >= TITLE_DEMO && state <= TITLE_DEMO_SKIPPED);
+  if (!edge || !attract) return false;
+  if (SpendCredit()) {
+    PlaySeNoDemo(kSeCoin, 300, 1);
+    nextState = TITLE_PLAY_BOUGHT;
+    Wait(0);
+  }
+  playsSeen = Credits() / kCreditsPerPlay;
+  return false;
+}
+
+void CMod_Title::Spend() {
+  if (!SpendCredit()) return;
+  PlaySe(kSeStart);
+  nextState = TITLE_PLAY_BOUGHT;
+  Wait(0);
+}
+
+bool CMod_Title::HandleTouch() {
+  if (!(touchPressed & 1)) return false;
+  const bool credit = HasResident() && Credits() / kCreditsPerPlay > 0;
+  switch (state) {
+    case TITLE_BOOT:
+    case TITLE_LOGOS:
+      if (credit) {
+        Spend();
+      } else if (logo.state != LOGO_DONE) {
+        logo.nextState = LOGO_DONE;
+        logo.timer.wait = 0;
+      }
+      break;
+    case TITLE_ATTRACT:
+      Spend();
+      break;
+    case TITLE_AFTER_PLAY:
+    case TITLE_CODES_USED_UP:
+    case TITLE_CODES_USED_UP_END:
+    case TITLE_QR_OFFER_END:
+    case TITLE_QR_OFF:
+    case TITLE_PLAY_BOUGHT:
+    case TITLE_START_PLAY:
+      break;
+    case TITLE_QR_OFFER:
+      if (qrSkipAllowed) {
+        const uint32_t remaining = qrTimer.GetRemaining();
+        qrTimer.Start(remaining >= kQrSkipTakesMs ? remaining - kQrSkipTakesMs : 0);
+      }
+      break;
+    case TITLE_START_PROMPT:
+      PlaySe(kSeStart);
+      nextState = TITLE_START_PLAY;
+      Wait(0);
+      break;
+    case TITLE_DEMO_PAGES:
+      if (credit) {
+        Spend();
+      } else {
+        skip = 1;
+        nextState = TITLE_DEMO_END;
+        Wait(0);
+      }
+      break;
+    default:  // 2, 12, 14, 15 and any other
+      Spend();
+      break;
+  }
+  return false;
+}
+
+// ---- the state step ----
+
+void CMod_Title::OnStep() {
+  const uint32_t k = stepsInState;
+  switch (state) {
+    case TITLE_RESET:
+    case TITLE_BOOT:
+      if (k != 0) break;
+      if (state == TITLE_RESET) ShowStateVisuals();
+      SetAttractDemo(true);
+      StartGriddle();
+      MoveSizzle(0.0f, 0);
+      ShowStateVisuals();
+      FadeScreenClear(0);
+      CloseScentSolenoid(true);
+      nextState = TITLE_LOGOS;
+      break;
+    case TITLE_LOGOS:
+      if (logo.state != LOGO_DONE) break;
+      StartGriddle();
+      MoveSizzle(GetSeGain(), 1500);
+      nextState = TITLE_ATTRACT_START;
+      break;
+    case TITLE_ATTRACT_START:
+      if (k == 0) {
+        if (HasResident()) {
+          // A code that cannot be made counts the codes as used up; the attract goes on.
+          MakeResidentTitleQrTexture();
+          SetCoinBlock(false, false);
+          CloseScentSolenoid(false);
+          SetAttractDemo(true);
+        }
+        MoveSizzle(GetSeGain(), 1500);
+        ShowStateVisuals();
+        veil.FadeTo(0x80000000, 1500);
+        PlayBgm(music, 1000);
+        Greet();
+      }
+      nextState = TITLE_ATTRACT;
+      break;
+    case TITLE_ATTRACT:
+      StepAttract(k);
+      break;
+    case TITLE_AFTER_PLAY:
+      StepAfterPlay(k);
+      break;
+    case TITLE_CODES_USED_UP:
+      if (k == 0) {
+        ShowStateVisuals();
+        veil.FadeTo(0x80FFFFFF, 1000);
+        PlaySeTimed(kSeChime, 500, 0, 0, 0);
+        PlayVoiceClipDelayed(2000, kVoiceUsedUp);
+      } else {
+        ShowRankQr(true, true);
+        if (k == 1) {
+          Wait(7000);
+        } else {
+          nextState = TITLE_CODES_USED_UP_END;
+        }
+      }
+      break;
+    case TITLE_CODES_USED_UP_END:
+      if (k == 0) {
+        ShowStateVisuals();
+      } else {
+        ShowRankQr(true, true);
+        nextState = TITLE_ATTRACT_START;
+      }
+      break;
+    case TITLE_QR_OFFER:
+      StepQrOffer(k);
+      break;
+    case TITLE_QR_OFFER_END:
+      if (k == 0) {
+        ShowStateVisuals();
+        FadeOutBgm(1000);
+      } else {
+        nextState = TITLE_ATTRACT_START;
+      }
+      break;
+    case TITLE_QR_OFF:
+      if (k == 0) {
+        Wait(1000);
+      } else if (k == 1) {
+        ShowStateVisuals();
+      } else {
+        nextState = TITLE_ATTRACT_START;
+      }
+      break;
+    case TITLE_PLAY_BOUGHT:
+      StepPlayBought(k);
+      break;
+    case TITLE_START_PROMPT:
+      if (k == 0) {
+        Wait(kPromptMs);
+      } else {
+        FadeOutSe(kVoicePrompt, 500);
+        nextState = TITLE_START_PLAY;
+      }
+      break;
+    case TITLE_DEMO:
+      if (k == 0) {
+        pageVoice = 0;
+        skip = 0;
+        coinSpr.visible = 0;
+        PlayBgm(LoadPakSound(kPakDemoMusic), 1500);
+        FadeScreenTo(kBlack, 500);
+      } else if (IsScreenFading()) {
+        Repeat();
+      } else {
+        ShowRankQr(false, false);
+        ShowStateVisuals();
+        SelectScene(1);
+        veil.SetFullScreen();
+        FadeScreenClear(500);
+        Wait(2000);
+        nextState = TITLE_DEMO_PAGES;
+      }
+      break;
+    case TITLE_DEMO_PAGES:
+      StepDemoPages(k);
+      break;
+    case TITLE_DEMO_END:
+      StepDemoEnd(k);
+      break;
+    case TITLE_DEMO_SKIPPED:
+      if (k != 0) break;
+      logo.nextState = LOGO_DONE;
+      logo.Update();
+      SetTableHidden();
+      SetNumbersShown(false);
+      SetTray(kTrayFull, 1);
+      MoveSizzle(GetSeGain(), 1000);
+      FadeScreenClear(1000);
+      Wait(300);
+      nextState = TITLE_ATTRACT_START;
+      break;
+    case TITLE_START_PLAY:
+      StepStartPlay(k);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMod_Title::Greet() {
+  int32_t first;
+  if (std::rand() % 10 < 6) {
+    first = CoinFlip() ? 42 : 43;
+  } else {
+    first = CoinFlip() ? 44 : 45;
+  }
+  PlayVoiceClipDelayed(1000, first);
+  PlayVoiceClipDelayed(5300, 92 + std::rand() % 3);
+}
+
+void CMod_Title::StepAttract(uint32_t k) {
+  if (k == 0) {
+    attractTimer.wait = kAttractMs;
+    ShowStateVisuals();
+    voiceCountdown = static_cast<uint32_t>(std::rand() % 4 + 3) * 300;
+  }
+  if (voiceCountdown > 0) {
+    --voiceCountdown;
+  } else if (!IsVoicePlaying()) {
+    RequestVoice(kVoiceSituationAttract);
+    voiceCountdown = static_cast<uint32_t>(std::rand() % 4 + 3) * 300;
+  }
+  if (!attractTimer.Tick()) return;
+  // The demonstration waits for the curtain to have shown every entry, for the rank QR
+  // notice to be gone and for a voice line to end.
+  if (cycleDone && !rankQrTimer.IsRunning()) {
+    if (!IsVoicePlaying()) {
+      nextState = TITLE_DEMO;
+    } else {
+      attractTimer.wait = kVoiceBusyRecheckMs;
+    }
+  } else {
+    attractTimer.wait = kAttractRecheckMs;
+  }
+}
+
+void CMod_Title::StepAfterPlay(uint32_t k) {
+  switch (k) {
+    case 0:
+      SetAttractDemo(false);
+      ResetCreditPanel();
+      ShowStateVisuals();
+      StartGriddle();
+      MoveSizzle(GetSeGain(), 800);
+      break;
+    case 1:
+      FadeOutBgm(1000);
+      Wait(1000);
+      break;
+    case 2:
+      PlayBgmOnce(LoadPakSound(kPakJingle), 0);
+      PlayVoiceClipDelayed(0, kVoiceEndOfPlay);
+      PlayVoiceClipDelayed(3000, CoinFlip() ? 80 : 81);
+      Wait(4000);
+      break;
+    default: {
+      const bool qrOn = QrEnabled();
+      // A payout still pending refuses the new one; nothing more to do about it.
+      if (HasResident() && g_CabinetServices) g_CabinetServices->board.StartPayout();
+      if (!qrOn) {
+        nextState = TITLE_QR_OFF;
+      } else if (g_ResourceInst->record.qrIssued < g_ResourceInst->record.qrLimit) {
+        nextState = TITLE_QR_OFFER;
+      } else {
+        nextState = TITLE_CODES_USED_UP;
+      }
+      break;
+    }
+  }
+}
+
+void CMod_Title::IssueQrCode() {
+  if (!g_ResourceInst) return;
+  const DSTextureHandle code = g_ResourceInst->titleQrTexture;
+  CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_CODE);
+  if (!row || !code) return;
+  g_ResourceInst->record.qrIssued += 1;
+  // The next title makes the next code.
+  g_ResourceInst->titleQrMade = 0;
+  SaveSettings();
+  row->SetTextureFit(code, kWhite, false);
+  row->src.w -= 0.5f;
+  row->src.h -= 0.5f;
+  row->SetFlip(0);
+  const float x = campaignRect[0] + (campaignRect[2] - kCodeSize) * 0.5f;
+  const float y = campaignRect[1] + (campaignRect[3] - kCodeSize) * 0.5f;
+  row->dest.x = x;
+  row->dest.y = y;
+  row->SetQuad(row->dest);
+  row->SetTarget(kWhite, x, y, 1.0f, 0.0f);
+}
+
+void CMod_Title::StepQrOffer(uint32_t k) {
+  if (k == 0) {
+    IssueQrCode();
+    ShowStateVisuals();
+    veil.FadeTo(0x80FFFFFF, 1000);
+    PlaySeTimed(kSeChime, 500, 0, 0, 0);
+    qrTimer.Start(kQrOfferMs);
+    qrCountdown.SetNumber(static_cast<int32_t>((qrTimer.GetRemaining() + 999) / 1000), 0);
+    qrSkipAllowed = 0;
+    return;
+  }
+  if (k == 1) {
+    PlayBgm(LoadPakSound(kPakDemoMusic), 1500);
+    qrTimer.Start(kQrOfferMs);
+    qrSkipAllowed = 0;
+    return;
+  }
+  const uint32_t remaining = qrTimer.GetRemaining();
+  qrCountdown.SetNumber(static_cast<int32_t>((remaining + 999) / 1000), 0);
+  if (!qrTimer.IsRunning()) {
+    qrSkipAllowed = 0;
+    nextState = TITLE_QR_OFFER_END;
+  } else if (!qrSkipAllowed && qrTimer.duration - remaining >= kQrSkipAfterMs) {
+    qrSkipAllowed = 1;
+  }
+}
+
+void CMod_Title::StepPlayBought(uint32_t k) {
+  if (k == 0) {
+    StopVoice();
+    for (int32_t id : kSoundsEndedByPurchase) FadeOutSe(id, 500);
+    if (pageVoice != 0) FadeOutSe(pageVoice, 500);
+    coinSpr.visible = 0;
+    ResetCreditPanel();
+    FadeOutBgm(1500);
+    FadeScreenTo(kBlack, 700);
+    return;
+  }
+  if (IsScreenFading()) {
+    Repeat();
+    return;
+  }
+  SetAttractDemo(false);
+  ShowRankQr(false, false);
+  logo.timer.wait = 0;
+  logo.nextState = LOGO_DONE;
+  ShowStateVisuals();
+  SelectScene(10);
+  MoveSizzle(GetSeGain(), 500);
+  veil.SetFullScreen();
+  veil.FadeTo(0x40000000, 0);
+  FadeScreenClear(700);
+  PlayVoiceClipDelayed(700, kVoicePrompt);
+  Wait(500);
+  nextState = TITLE_START_PROMPT;
+}
+
+void CMod_Title::StepDemoPages(uint32_t k) {
+  // A page pops in from the upper right and out again the same way.
+  auto popIn = [this](int row) {
+    if (CDS_AnimeSpr* s = table.At(row)) Motion(*s, 0, 200, 131, -98, 0.0f, kClearWhite, false);
+  };
+  auto popOut = [this](int row) {
+    if (CDS_AnimeSpr* s = table.At(row)) Motion(*s, 0, 200, 131, -98, 0.0f, kClearWhite, true);
+  };
+  auto page = [this, &popIn](int n) {
+    popIn(TITLE_ROW_PAGE1 + n);
+    pageVoice = kVoicePage[n];
+    PlayVoiceClip(pageVoice);
+  };
+  if (k >= 1 && k <= 7 && k != 2 && DemoBusy()) {
+    Repeat();
+    return;
+  }
+  switch (k) {
+    case 0:
+      SelectScene(2);
+      Hide(table.At(TITLE_ROW_PANEL_SPARE));
+      page(0);
+      Wait(1500);
+      break;
+    case 1:
+      SelectScene(3);
+      popOut(TITLE_ROW_PAGE1);
+      Wait(1500);
+      break;
+    case 2:
+      break;
+    case 3:
+      SelectScene(5);
+      break;
+    case 4:
+      SelectScene(6);
+      Hide(table.At(TITLE_ROW_PAGE1));
+      page(1);
+      Wait(6000);
+      break;
+    case 5:
+      SelectScene(7);
+      popOut(TITLE_ROW_PAGE2);
+      Wait(1500);
+      break;
+    case 6:
+      SelectScene(8);
+      Hide(table.At(TITLE_ROW_PAGE2));
+      page(2);
+      Wait(6000);
+      break;
+    case 7:
+      popOut(TITLE_ROW_PAGE3);
+      pageVoice = 0;
+      Wait(1500);
+      break;
+    case 8:
+      Hide(table.At(TITLE_ROW_PAGE3));
+      Wait(1000);
+      break;
+    default:
+      Wait(1000);
+      nextState = TITLE_DEMO_END;
+      break;
+  }
+}
+
+void CMod_Title::StepDemoEnd(uint32_t k) {
+  if (k == 0) {
+    if (pageVoice != 0) FadeOutSe(pageVoice, 600);
+    coinSpr.visible = 0;
+    FadeOutBgm(1500);
+    MoveSizzle(0.0f, 1000);
+    SelectScene(9);
+    FadeScreenTo(kBlack, 1000);
+    return;
+  }
+  if (IsScreenFading()) {
+    Repeat();
+    return;
+  }
+  SelectScene(1);
+  veil.SetFullScreen();
+  logo.Reset();
+  SelectScene(0);
+  logIndex = 0;
+  ShowLatestPlay(true);
+  panelMode = PANEL_WAITING;
+  panelTimer.wait = kPanelMs;
+  if (skip) {
+    nextState = TITLE_DEMO_SKIPPED;
+  } else {
+    logo.nextState = LOGO_MAKER;
+    logo.Update();
+    nextState = TITLE_BOOT;
+  }
+}
+
+void CMod_Title::StepStartPlay(uint32_t k) {
+  if (k == 0) {
+    SlideCreditPanel(kCreditPanelOut, true);
+    FadeOutBgm(500);
+    MoveSizzle(0.0f, 500);
+    Wait(200);
+  } else if (k == 1) {
+    FadeScreenTo(kWhite, 400);
+  } else if (!IsScreenFading()) {
+    SetAttractDemo(false);
+    ChangeModule(this, MOD_GAME_NORMAL);
+  }
+}
+
+// ---- visuals ----
+
+void CMod_Title::SetTableHidden() {
+  for (CDS_AnimeSpr& s : table.sprites) s.visible = 0;
+}
+
+void CMod_Title::SetNumbersShown(bool shown) {
+  playTimeVisible = shown ? 1 : 0;
+  servedVisible = shown ? 1 : 0;
+}
+
+void CMod_Title::HideQrOffer() {
+  for (CDS_AnimeSpr& s : campaign.sprites) s.visible = 0;
+  qrCountdownVisible = 0;
+}
+
+void CMod_Title::ShowStateVisuals() {
+  switch (state) {
+    case TITLE_RESET:
+    case TITLE_BOOT:
+      panelMode = PANEL_WAITING;
+      panelTimer.wait = kPanelMs;
+      SetTableHidden();
+      coinSpr.visible = 0;
+      touchPrompt.visible = 0;
+      SetNumbersShown(false);
+      SetTray(kTrayFull, 1);
+      qrCountdownVisible = 0;
+      SlideCreditPanel(kCreditPanelAuto, true);
+      break;
+    case TITLE_ATTRACT_START:
+      HideQrOffer();
+      Hide(table.At(TITLE_ROW_USED_UP));
+      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_LOGO)) Motion(*s, 1000, 400, 0, 0, 0.0f, kClearWhite, false);
+      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_CORNER)) Motion(*s, 2500, 500, 0, 0, 1.0f, kClearWhite, false);
+      if (panelMode == PANEL_WAITING) {
+        panelMode = PANEL_DROP;
+        panelTimer.wait = 2800;
+      }
+      SlideCreditPanel(kCreditPanelIn, true);
+      Wait(3800);
+      break;
+    case TITLE_ATTRACT:
+      Hide(table.At(TITLE_ROW_USED_UP));
+      for (int row : {TITLE_ROW_LOGO, TITLE_ROW_CORNER})
+        if (CDS_AnimeSpr* s = table.At(row)) s->visible = 1;
+      coinSpr.visible = 1;
+      panelMode = PANEL_SHOWN;
+      panelTimer.wait = kPanelMs;
+      break;
+    case TITLE_AFTER_PLAY:
+      HideQrOffer();
+      SlideCreditPanel(kCreditPanelOut, true);
+      for (int row : {TITLE_ROW_LOGO, TITLE_ROW_CORNER, TITLE_ROW_USED_UP}) Hide(table.At(row));
+      panelMode = PANEL_RESTING;
+      panelTimer.wait = kPanelMs;
+      Wait(0);
+      break;
+    case TITLE_CODES_USED_UP:
+      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_USED_UP)) Motion(*s, 1000, 1000, 0, kSlideDistance, 1.0f, kClearWhite, false);
+      Wait(3000);
+      break;
+    case TITLE_CODES_USED_UP_END:
+      SlideCreditPanel(kCreditPanelIn, true);
+      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_USED_UP)) Motion(*s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);
+      Wait(2000);
+      break;
+    case TITLE_QR_OFFER:
+      qrCountdownVisible = 1;
+      qrCountdown.StartMotion(1000, kClearWhite, 1000, 0, kSlideDistance, false);
+      for (CDS_AnimeSpr& s : campaign.sprites) Motion(s, 1000, 1000, 0, kSlideDistance, 1.0f, kClearWhite, false);
+      Wait(2500);
+      break;
+    case TITLE_QR_OFFER_END:
+      qrCountdown.StartMotion(0, kClearWhite, 1000, 0, 0, true);
+      for (CDS_AnimeSpr& s : campaign.sprites) Motion(s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);
+      Wait(2000);
+      break;
+    case TITLE_QR_OFF:
+      SlideCreditPanel(kCreditPanelIn, true);
+      Wait(1500);
+      break;
+    case TITLE_PLAY_BOUGHT:
+    case TITLE_DEMO:
+      SetTableHidden();
+      touchPrompt.visible = state == TITLE_PLAY_BOUGHT ? 1 : 0;
+      coinSpr.visible = 0;
+      SetNumbersShown(true);
+      SetTray(0, 0);
+      logIndex = 0;
+      ShowLatestPlay(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMod_Title::ShowRankQr(bool show, bool animate) {
+  const float d = animate ? 1000.0f : 0.0f;
+  CDS_AnimeSpr* frame = table.At(TITLE_ROW_RANK_FRAME);
+  CDS_AnimeSpr* code = table.At(TITLE_ROW_RANK_QR);
+  if (show) {
+    if (!rankQrTimer.IsRunning()) {
+      for (CDS_AnimeSpr* s : {frame, code}) {
+        if (!s) continue;
+        s->visible = 0;
+        Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, false);
+      }
+    }
+    rankQrTimer.Start(kRankQrMs);
+    return;
+  }
+  for (CDS_AnimeSpr* s : {frame, code})
+    if (s) Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, true);
+  rankQrTimer = STTweenTimer{};
+}
+
+void CMod_Title::UpdateRankQr() {
+  if (!rankQrTimer.IsRunning()) return;
+  rankQrTimer.GetProgress();
+  if (!rankQrTimer.IsRunning()) ShowRankQr(false, true);
+}
+
+// ---- the latest-play panel ----
+
+void CMod_Title::ShowLatestPlay(bool placeAbove) {
+  STPlayLogEntry entry = kSampleEntry;
+  if (PLX_SYSInfo* info = ResidentSysInfo()) {
+    logCount = GetPlayLogCount(info);
+    if (logCount != 0 && !GetPlayLogEntry(logIndex, info, entry)) logCount = 0;
+  }
+  if (logCount == 0 || !HasResident()) {
+    logCount = 1;
+    entry = kSampleEntry;
+  }
+  if (placeAbove) {
+    panelMode = PANEL_WAITING;
+    cycleDone = 0;
+    panelTimer.wait = 200;
+  } else {
+    panelMode = PANEL_SHOWN;
+    panelTimer.wait = kPanelMs;
+  }
+}
+
+void CMod_Title::UpdateLatestPlay(float dt) {
+  if (!panelTimer.Step(dt)) return;
+  switch (panelMode) {
+    case PANEL_DROP:
+      panelMode = PANEL_RESTING;
+      panelTimer.wait = kPanelMs;
+      break;
+    case PANEL_RESTING:
+    case PANEL_WAITING:
+      panelTimer.wait = kPanelMs;
+      break;
+    case PANEL_SHOWN:
+      if (logCount <= 1) {
+        cycleDone = 1;
+        panelTimer.wait = kPanelMs;
+      } else {
+        panelMode = PANEL_SLIDING;
+      }
+      break;
+    case PANEL_SLIDING:
+      if (logCount > 0) logIndex = (logIndex + 1) % logCount;
+      cycleDone = logIndex == 0 ? 1 : 0;
+      ShowLatestPlay(false);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- the demonstration griddle and the trays ----
+
+void CMod_Title::SetTray(uint32_t balls, int32_t burst) {
+  (void)balls;
+  (void)burst;
+}
+
+void CMod_Title::MoveSizzle(float target, uint32_t msPerUnit) {
+  (void)target;
+  (void)msPerUnit;
+}
+
+void CMod_Title::StartGriddle() {}
+
+void CMod_Title::SelectScene(int32_t scene) { (void)scene; }
+
+bool CMod_Title::DemoBusy() { return false; }

@@ -1,0 +1,34 @@
+// The resident module steps the burst pool through the game hook table the program binds.
+#include <gtest/gtest.h>
+
+#include "brgame/wiring.h"
+#include "game/effect/effect_pool.h"
+#include "tests/support/screen_driver.h"
+#include "system/resident/game_hooks.h"
+
+namespace {
+
+class EffectHooks : public screentest::ScreenTest {
+ protected:
+  void TearDown() override {
+    g_GameHooks = GameHooks{};
+    ResetEffects();
+    ScreenTest::TearDown();
+  }
+};
+
+TEST_F(EffectHooks, ResidentUpdateStepsTheBurstsWithTheFrameTime) {
+  BindGameHooks();
+  ResetEffects();
+  ASSERT_EQ(SpawnEffect(300, 300, 0xFFFFFFFF, 200, 1, 1, 1), 19);
+  const float rate = g_EffectPool.slots[19].particles[0].rate;
+  for (int i = 0; i < 3; ++i) {
+    plat::testclock::Advance(17);
+    Resident().Update();
+  }
+  // Three frames of 17 ms: three steps, 3 ms carried.
+  EXPECT_FLOAT_EQ(g_EffectPool.slots[19].particles[0].age, 3 * rate);
+  EXPECT_EQ(g_EffectPool.accumulator, 3u);
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The title on the screen driver: how credits and touches act in each state, the logos, the
+// attract's way to the demonstration, and the branch after a play.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/file/file_data.h"
+#include "engine/texture/texture_loader.h"
+#include "game/title/title.h"
+#include "system/record/app_link.h"
+#include "tests/support/screen_driver.h"
+
+namespace {
+
+using screentest::ScreenTest;
+
+constexpr int kFramesPerSecond = 63;  // 16 ms frames
+
+class TitleTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (IsSkipped()) return;
+    applink_for_tests::Reset();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) applink_for_tests::Reset();
+    ScreenTest::TearDown();
+  }
+
+  std::unique_ptr<CMod_Title> Title(int variant = 0) {
+    return Start<CMod_Title>(variant ? MOD_TITLE_AFTER_PLAY : MOD_TITLE, variant);
+  }
+  // Frames without the draw, for the long waits of the attract (no fade is waited for there).
+  bool RunUndrawn(CMod_Title& t, const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * kFramesPerSecond; ++i) {
+      plat::testclock::Advance(screentest::kFrameMs);
+      if (g_SoundManager) g_SoundManager->Update();
+      if (Resident().Update() == 0) t.Update();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool RunToState(CMod_Title& t, int32_t state, int seconds) {
+    return RunUntil(t, [&] { return t.state == state; }, seconds * kFramesPerSecond);
+  }
+  // A touch without credit skips the logos; the attract follows.
+  void ToAttract(CMod_Title& t) {
+    Frames(t, 3);
+    Press(500, 600);
+    Frame(t);
+    Lift();
+    ASSERT_TRUE(RunToState(t, TITLE_ATTRACT, 10));
+  }
+  // QR codes offered after a play: the campaign pictures and a made code.
+  void OfferCodes(bool withCode) {
+    Record().qrSwitch = 1;
+    Record().qrIssued = 3;
+    Record().qrLimit = 10;
+    const std::string media = screentest::ScreenEnv::CabinetGame() + "/Media/CAMPAIGN/";
+    for (const char* name : {"campaign01.bmp", "campaign02.bmp"})
+      Resident().campaignPictures.emplace_back(LoadFileData((media + name).c_str()));
+    if (withCode) {
+      LoadTextureFile(".\\data\\img\\QR_S.png", Resident().titleQrTexture, 0, nullptr);
+      Resident().titleQrMade = 1;
+    }
+  }
+};
+
+// ---- credits and touches by state ----
+
+TEST_F(TitleTest, ACreditEdgeSpendsOnlyInTheLogosTheAttractAndTheDemonstration) {
+  auto t = Title();
+  for (int32_t s = -1; s <= 16; ++s) {
+    const bool spends = (s >= 0 && s <= 3) || (s >= 12 && s <= 15);
+    t->state = t->nextState = s;
+    t->playsSeen = 0;
+    Resident().credits = 10;
+    t->CheckCoin();
+    EXPECT_EQ(t->nextState, spends ? TITLE_PLAY_BOUGHT : s) << "state " << s;
+    EXPECT_EQ(Resident().credits, spends ? 0u : 10u) << "state " << s;
+    EXPECT_EQ(t->playsSeen, spends ? 0u : 1u) << "state " << s;
+    // Credits that stand give no edge: they wait for a touch.
+    t->nextState = s;
+    t->playsSeen = 1;
+    Resident().credits = 10;
+    t->CheckCoin();
+    EXPECT_EQ(t->nextState, s) << "state " << s;
+  }
+}
+
+TEST_F(TitleTest, ATouchActsByState) {
+  enum Outcome { NOTHING, SPEND, SKIP_LOGOS, SKIP_PAGES, START };
+  struct Case {
+    int32_t state;
+    bool credit;
+    Outcome outcome;
+  } cases[] = {
+      {0, false, SKIP_LOGOS}, {1, false, SKIP_LOGOS}, {0, true, SPEND},     {1, true, SPEND},    {2, true, SPEND},
+      {2, false, NOTHING},    {3, true, SPEND},       {12, true, SPEND},    {14, true, SPEND},   {15, true, SPEND},
+      {13, true, SPEND},      {13, false, SKIP_PAGES}, {11, false, START},  {11, true, START},   {4, true, NOTHING},
+      {5, true, NOTHING},     {6, true, NOTHING},     {8, true, NOTHING},   {9, true, NOTHING},  {10, true, NOTHING},
+      {16, true, NOTHING},
+  };
+  auto t = Title();
+  for (const Case& c : cases) {
+    t->state = t->nextState = c.state;
+    t->logo.state = t->logo.nextState = LOGO_PARTNER;
+    t->skip = 0;
+    t->playsSeen = c.credit ? 1 : 0;
+    Resident().credits = c.credit ? 10 : 0;
+    t->touchPressed = 1;
+    t->touchXf = 500;
+    t->touchYf = 600;  // below the curtain
+    ClearSounds();
+    t->HandleTouch();
+    Frames(*t, 0);
+    const bool spent = Resident().credits == 0 && c.credit;
+    EXPECT_EQ(spent, c.outcome == SPEND) << "state " << c.state;
+    EXPECT_EQ(t->logo.nextState == LOGO_DONE, c.outcome == SKIP_LOGOS) << "state " << c.state;
+    EXPECT_EQ(t->skip != 0, c.outcome == SKIP_PAGES) << "state " << c.state;
+    const int32_t next = c.outcome == SPEND ? TITLE_PLAY_BOUGHT
+                         : c.outcome == SKIP_PAGES ? TITLE_DEMO_END
+                         : c.outcome == START ? TITLE_START_PLAY
+                                              : c.state;
+    EXPECT_EQ(t->nextState, next) << "state " << c.state;
+  }
+}
+
+TEST_F(TitleTest, ACoinInTheAttractBuysAPlayThePromptThenRequestsTheGame) {
+  auto t = Title();
+  ToAttract(*t);
+  EXPECT_EQ(Resident().coinsBlocked, 0);
+  EXPECT_EQ(Resident().sound.attractDemo, 1);
+  ClearSounds();
+  Coin();
+  const uint32_t coinAt = Elapsed();
+  ASSERT_TRUE(RunToState(*t, TITLE_PLAY_BOUGHT, 1));
+  EXPECT_EQ(Resident().credits, 0u) << "the attract spends the coin at once";
+  ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 14 * kFramesPerSecond));
+  const uint32_t requestAt = Elapsed();
+  const screentest::SoundStart* coin = FindSound(41);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_NEAR(coin->time - screentest::kClockStart - coinAt, 300.0, 40.0);
+  // 0.7 s to black, 0.5 s, the 10 s prompt, then 0.2 s and the 0.4 s white fade.
+  EXPECT_NEAR(static_cast<double>(requestAt - coinAt), 11800.0, 250.0);
+  EXPECT_EQ(Resident().sound.attractDemo, 0);
+}
+
+TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
+  auto t = Title();
+  ToAttract(*t);
+  Service();
+  ASSERT_TRUE(RunToState(*t, TITLE_START_PROMPT, 3)) << "SERVICE buys a play";
+  Frames(*t, 10);
+  ClearSounds();
+  Press(500, 400);
+  Frame(*t);
+  Lift();
+  const uint32_t touchAt = Elapsed();
+  ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 2 * kFramesPerSecond));
+  EXPECT_EQ(CountSound(2), 1);
+  EXPECT_NEAR(static_cast<double>(Elapsed() - touchAt), 600.0, 100.0);
+}
+
+TEST_F(TitleTest, CreditsStandingAtTheStartWaitForATouch) {
+  Resident().credits = 10;
+  auto t = Title();
+  EXPECT_EQ(t->playsSeen, 1u);
+  ASSERT_TRUE(RunToState(*t, TITLE_ATTRACT, 20));
+  EXPECT_EQ(Resident().credits, 10u);
+  Press(500, 600);
+  Frame(*t);
+  Lift();
+  Frame(*t);
+  EXPECT_EQ(t->state, TITLE_PLAY_BOUGHT);
+  EXPECT_EQ(Resident().credits, 0u);
+  EXPECT_EQ(CountSound(2), 1);
+}
+
+// ---- the logos ----
+
+TEST_F(TitleTest, LogosTakeAbout16SecondsWithQrCodesAnd9WithoutThenTheTitleMusicRuns) {
+  struct Case {
+    int32_t qrSwitch;
+    double seconds;
+  } cases[] = {{1, 15.7}, {0, 9.1}};
+  for (const Case& c : cases) {
+    Record().qrSwitch = c.qrSwitch;
+    Record().qrLimit = 10;
+    ClearSounds();
+    const uint32_t start = Elapsed();
+    auto t = Title();
+    ASSERT_TRUE(RunToState(*t, TITLE_ATTRACT_START, 20));
+    EXPECT_NEAR((Elapsed() - start) / 1000.0, c.seconds, 0.1) << "QR switch " << c.qrSwitch;
+    // The music and the voice start with the uncovering, 2.1 s before the end.
+    const screentest::SoundStart* voice = FindSound(kLogoVoice);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_NEAR((voice->time - screentest::kClockStart - start) / 1000.0, c.seconds - 2.1, 0.1);
+    bool music = false;
+    for (const screentest::SoundStart& s : Sounds()) music = music || (s.entry == 62 && s.channel == SND_CH_BGM);
+    EXPECT_TRUE(music) << "QR switch " << c.qrSwitch;
+    t->Release();
+  }
+}
+
+TEST_F(TitleTest, TheMakersLogoBrightensOutOfBlackThenGivesWayToTheCampaignAndAWhiteFlash) {
+  Record().qrSwitch = 1;
+  Record().qrLimit = 10;
+  auto t = Title();
+  RunUntil(*t, [] { return Elapsed() >= 500; }, 100);
+  // A white part of the maker's logo, half way up from black.
+  EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080, 6)) << std::hex << Pixel(40, 40);
+  ASSERT_TRUE(RunUndrawn(*t, [&] { return t->logo.state == LOGO_FLASH; }, 16));
+  int frames = 0;
+  RunUndrawn(*t, [&] { return ++frames == 40; }, 1);
+  Frame(*t);
+  EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFF, 4)) << std::hex << Pixel(512, 384);
+}
+
+// ---- the attract ----
+
+TEST_F(TitleTest, TheDemonstrationComesAfter75SecondsOnceTheCurtainHasShownEveryEntry) {
+  for (int entries : {0, 1, 3}) {
+    ApplyStartDefaults(Record());
+    for (int i = 0; i < entries; ++i) AddPlayToRecord(Record(), Play());
+    auto t = Title();
+    ToAttract(*t);
+    const uint32_t attractAt = Elapsed();
+    ASSERT_TRUE(RunUndrawn(*t, [&] { return t->state == TITLE_DEMO; }, 90)) << entries << " entries";
+    EXPECT_TRUE(t->cycleDone);
+    EXPECT_GE(Elapsed() - attractAt, 75000u) << entries << " entries";
+    EXPECT_LT(Elapsed() - attractAt, 75000u + 4500u) << entries << " entries";
+    t->Release();
+  }
+}
+
+TEST_F(TitleTest, TheRankQrNoticeHoldsTheDemonstrationBack) {
+  auto t = Title();
+  ToAttract(*t);
+  t->ShowRankQr(true, false);
+  RunUndrawn(*t, [] { return false; }, 59);
+  EXPECT_EQ(t->state, TITLE_ATTRACT);
+  t->ShowRankQr(true, false);  // restarted: another 60 s
+  RunUndrawn(*t, [] { return false; }, 30);
+  EXPECT_EQ(t->state, TITLE_ATTRACT);
+  ASSERT_TRUE(RunUndrawn(*t, [&] { return t->state == TITLE_DEMO; }, 40));
+}
+
+TEST_F(TitleTest, AQrCodeThatCannotBeMadeUsesTheCodesUpAndTheAttractGoesOn) {
+  Record().qrSwitch = 1;
+  Record().qrIssued = 2;
+  Record().qrLimit = 10;
+  Resident().titleQrMade = 0;
+  auto t = Title();  // the list is empty: no code can be made
+  EXPECT_EQ(Record().qrLimit, 2u);
+  EXPECT_EQ(Record().errorHistory[0].moduleAndCode & 0xFFFF, 5u);
+  Record().qrLimit = 10;  // so that state 2 fails again
+  ToAttract(*t);
+  EXPECT_EQ(Record().qrLimit, 2u);
+  EXPECT_EQ(AppErrorCode(), 0);
+  EXPECT_EQ(Resident().coinsBlocked, 0) << "coins are accepted";
+  EXPECT_EQ(Resident().sound.attractDemo, 1);
+  Coin();
+  EXPECT_TRUE(RunToState(*t, TITLE_START_PROMPT, 3));
+}
+
+// ---- after a play ----
+
+TEST_F(TitleTest, AfterAPlayTheBranchFollowsTheQrSettings) {
+  struct Case {
+    int32_t qrSwitch;
+    uint32_t issued, limit, mask;
+    int32_t state;
+  } cases[] = {
+      {1, 3, 10, 0x13000, TITLE_QR_OFFER},  {1, 10, 10, 0x13000, TITLE_CODES_USED_UP},
+      {0, 3, 10, 0x13000, TITLE_QR_OFF},    {1, 3, 10, 0x33000, TITLE_QR_OFF},
+  };
+  for (const Case& c : cases) {
+    Record().qrSwitch = c.qrSwitch;
+    Record().qrIssued = c.issued;
+    Record().qrLimit = c.limit;
+    applink_for_tests::SetFeatureMask(c.mask);
+    const uint32_t start = Elapsed();
+    auto t = Title(1);
+    EXPECT_EQ(t->state, TITLE_RESET);
+    ASSERT_TRUE(RunUntil(*t, [&] { return t->state >= TITLE_CODES_USED_UP && t->state <= TITLE_QR_OFF; }, 8 * kFramesPerSecond));
+    EXPECT_EQ(t->state, c.state) << "switch " << c.qrSwitch << " issued " << c.issued << " mask " << c.mask;
+    // The jingle and the voice first: the branch comes about 5 s in.
+    EXPECT_NEAR((Elapsed() - start) / 1000.0, 5.0, 0.15);
+    t->Release();
+  }
+}
+
+TEST_F(TitleTest, TheQrOfferCountsTheCodeAsItShowsAndATouchTakes10SecondsAfter4AndAHalf) {
+  OfferCodes(true);
+  auto t = Title(1);
+  ASSERT_TRUE(RunToState(*t, TITLE_QR_OFFER, 8));
+  Frame(*t);
+  EXPECT_EQ(Record().qrIssued, 4u);
+  EXPECT_EQ(Resident().titleQrMade, 0) << "the next title makes the next code";
+  EXPECT_EQ(AppErrorCode(), 0);
+  const uint32_t offerAt = Elapsed();
+  RunUntil(*t, [&] { return Elapsed() - offerAt >= 4300; }, 400);
+  Press(500, 400);
+  Frame(*t);
+  Lift();
+  Frame(*t);
+  EXPECT_GT(t->qrTimer.GetRemaining(), 110000u) << "too early to count";
+  RunUntil(*t, [&] { return Elapsed() - offerAt >= 4700; }, 400);
+  Press(500, 400);
+  Frame(*t);
+  Lift();
+  Frame(*t);
+  const uint32_t remaining = t->qrTimer.GetRemaining();
+  EXPECT_LT(remaining, 110000u);
+  EXPECT_GT(remaining, 105000u);
+  t->qrTimer.Start(9000);
+  Press(500, 400);
+  Frame(*t);
+  Lift();
+  ASSERT_TRUE(RunToState(*t, TITLE_QR_OFFER_END, 1)) << "less than 10 s left: the offer ends";
+  ASSERT_TRUE(RunToState(*t, TITLE_ATTRACT_START, 3));
+}
+
+TEST_F(TitleTest, WithoutACodeTheOfferRunsEmptyAndCountsNothing) {
+  OfferCodes(false);
+  auto t = Title(1);
+  ASSERT_TRUE(RunToState(*t, TITLE_QR_OFFER, 8));
+  Frame(*t);
+  EXPECT_EQ(Record().qrIssued, 3u);
+  EXPECT_EQ(AppErrorCode(), 0);
+}
+
+// ---- the numbers ----
+
+TEST_F(TitleTest, ThePlayTimeShowsTenthsWithABlankFirstCellForFiveSeconds) {
+  struct Case {
+    int32_t setting;
+    std::vector<uint16_t> codes;
+  } cases[] = {{0, {kBlankGlyph, 5, 0}}, {1, {1, 5, 0, 0}}, {2, {2, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    Record().playTime = c.setting;
+    auto t = Title();
+    EXPECT_EQ(t->playTimeDisp.codes, c.codes) << "setting " << c.setting;
+    t->Release();
+  }
+}
+
+}  // namespace

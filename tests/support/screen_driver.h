@@ -1,0 +1,377 @@
+#pragma once
+// One driver for every game screen's test: a screen runs as in the game, frame by frame on the
+// injected clock, over the real GL device (SDL's offscreen driver), the generated packs and a
+// resident module built without its Init. The pointer and the keys are scripted; the sounds
+// started, the voice lines asked for and the modules requested are recorded.
+//
+//   class MyScreenTest : public screentest::ScreenTest {};
+//   TEST_F(MyScreenTest, Plays) {
+//     auto m = Start<CMod_GameNormal>(MOD_GAME_NORMAL);
+//     RunUntil(*m, [&] { return !Requests().empty(); }, 2000);
+//   }
+//
+// What loads slowly (the window and device, the packs, the decoded sounds and voice lines) is
+// made once for the test program; everything else is made anew for each test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/app/app_links.h"
+#include "engine/core/startup.h"
+#include "engine/device/d3d.h"
+#include "engine/device/device_inst.h"
+#include "engine/file/pak_file.h"
+#include "engine/file/pak_hook.h"
+#include "engine/input/input_manager.h"
+#include "engine/module/control_module.h"
+#include "engine/module/game_base.h"
+#include "engine/sound/sound_channel.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/sound/sound_pack.h"
+#include "engine/text/font.h"
+#include "platform/audio/audio_device.h"
+#include "platform/gfx/gl_device.h"
+#include "platform/gfx/picture.h"
+#include "platform/os/clock.h"
+#include "platform/os/random.h"
+#include "platform/window/window.h"
+#include "system/record/kuru_all_log.h"
+#include "system/record/play_result.h"
+#include "system/resident/resident_inst.h"
+#include "system/resident/resident_link.h"
+#include "system/services/cabinet_services.h"
+#include "system/services/coins.h"
+
+namespace screentest {
+
+inline constexpr int kScreenW = 1024;
+inline constexpr int kScreenH = 768;
+inline constexpr uint32_t kFrameMs = 16;
+inline constexpr uint32_t kClockStart = 100000;
+inline constexpr uint32_t kFeatureMask = 0x13000;
+
+// A sound as a channel started it.
+struct SoundStart {
+  uint32_t time;    // clock at the start (after any start delay)
+  int channel;      // 0..18
+  int32_t entry;    // sound-pack entry
+};
+
+struct VoiceRequest {
+  uint32_t time;
+  int32_t situation;
+  bool played;
+};
+
+// The program-wide part: window, device, packs, the sound table and the voice lines.
+class ScreenEnv {
+ public:
+  static ScreenEnv& Get() {
+    static ScreenEnv env;
+    return env;
+  }
+  static std::string CabinetGame() { return std::string(BRG_BINARY_DIR) + "/cabinet/d/BRGAME"; }
+
+  CD3D d3d;
+  plat::Window* window = nullptr;
+  CMEMPakFile dataPak;
+  CMEMPakFile soundPak;
+  DSSoundHost sounds;  // the decoded sound table and voice lines, copied into each resident
+  bool ok = false;
+  std::string failure;
+
+ private:
+  static plat::LRESULT Proc(plat::Window* w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) {
+    return plat::DefWindowProc(w, m, wp, lp);
+  }
+
+  ScreenEnv() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SystemStartup();
+    plat::RegisterClass({"Kurumaru", &Proc});
+    window = plat::Window::Create("Kurumaru", "Kurumaru", plat::WindowStyle::Captioned, kScreenW, kScreenH);
+    if (!window || !CreateD3DDevice(&d3d, window, kScreenW, kScreenH, 2) || !AcquireDeviceInst(d3d.device)) {
+      failure = "no offscreen GL device";
+      return;
+    }
+    if (!dataPak.Open((CabinetGame() + "/hxdata/data.bin").c_str()) ||
+        !soundPak.Open((CabinetGame() + "/hxdata/sound.bin").c_str())) {
+      failure = "the generated packs are missing (build the cabinet target)";
+      return;
+    }
+    plat::audiotest::ForceSilent(true);
+    if (!CreateSoundManager(nullptr)) {
+      failure = "no sound manager";
+      return;
+    }
+    sounds.pakEntry = [this](uint32_t index, const uint8_t** data, uint32_t* size) {
+      DSFILE_DATA entry;
+      if (!soundPak.GetEntry(index, &entry)) return false;
+      *data = entry.data;
+      *size = entry.size;
+      return true;
+    };
+    DSSoundHost* saved = g_SoundHost;
+    g_SoundHost = &sounds;
+    LoadSoundTable(&sounds);
+    sounds.voice.Load();
+    g_SoundHost = saved;
+    ok = true;
+  }
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScreenEnv& env = ScreenEnv::Get();
+    if (!env.ok) GTEST_SKIP() << env.failure;
+    Self() = this;
+    plat::testclock::Install(kClockStart);
+    plat::Srand(1);
+    g_DataPak = &env.dataPak;
+    g_PakFileHook = &OpenPakData;
+    g_FeatureMask = kFeatureMask;
+
+    savedFactory_ = g_ModuleFactory;
+    g_ModuleFactory = &NoteRequest;
+    g_App.control = &control_;
+    g_App.d3d = &env.d3d;
+    g_Pointer = &pointer_;
+    g_Keyboard = &keyboard_;
+    g_SoundStartObserver = &OnSoundStart;
+    g_VoiceRequestObserver = &OnVoiceRequest;
+    g_SoundManager->StopAll();
+
+    BindResidentModule();
+    // An unopened container: the board's fields stand for what the program sends the board.
+    services_ = std::make_unique<CCabinetServices>();
+    g_CabinetServices = services_.get();
+    resident_ = std::make_unique<CMod_ResourceInst>(&g_App);
+    CMod_ResourceInst& r = *resident_;
+    g_ResourceInst = &r;
+    PublishResidentSysInfo(&r);
+    g_SystemModule = &r;
+    control_.resident = &r;
+    r.initialised = 1;
+    r.optionWord = g_FeatureMask;
+    r.sound.pakEntry = env.sounds.pakEntry;
+    r.sound.sounds = env.sounds.sounds;
+    r.sound.voice = env.sounds.voice;
+    g_SoundHost = &r.sound;
+    ApplyStartDefaults(r.record);
+    ApplyVolumeSettings(&r.sound, DSVolumeSettings{});
+    r.font = CreateFontObject();
+    if (r.font && !r.font->Create(kLoadingFontHeight)) {
+      delete r.font;
+      r.font = nullptr;
+    }
+    r.LoadSharedTextures();
+    r.BuildCreditPanel();
+    r.fade.SetFullScreen();
+    r.countdown.Start(kModuleCountdownMs);
+    r.Tick();
+  }
+
+  void TearDown() override {
+    if (!resident_) return;
+    if (g_SoundManager) g_SoundManager->StopAll();
+    g_SoundStartObserver = nullptr;
+    g_VoiceRequestObserver = nullptr;
+    delete resident_->font;
+    resident_->font = nullptr;
+    g_SystemModule = nullptr;
+    control_.resident = nullptr;
+    control_.pending.reset();
+    resident_.reset();
+    g_CabinetServices = nullptr;
+    services_.reset();
+    g_SoundHost = nullptr;
+    g_Pointer = nullptr;
+    g_Keyboard = nullptr;
+    g_App.control = nullptr;
+    g_App.d3d = nullptr;
+    g_ModuleFactory = savedFactory_;
+    g_DataPak = nullptr;
+    g_PakFileHook = nullptr;
+    plat::testclock::Uninstall();
+    Self() = nullptr;
+  }
+
+  // The screen of module `id`, constructed as the factory does (owner g_App) and initialised.
+  template <class M, class... Args>
+  std::unique_ptr<M> Start(int32_t id, Args&&... args) {
+    auto m = std::make_unique<M>(&g_App, std::forward<Args>(args)...);
+    m->id = id;
+    control_.currentId = control_.nextId = id;
+    m->Init();
+    return m;
+  }
+
+  CMod_ResourceInst& Resident() { return *resident_; }
+  CCabinetServices& Services() { return *services_; }
+  // A coin accepted by the board (the resident module's next Update turns it into credits).
+  void Coin() { RegisterCoin(); }
+  // The SERVICE switch pressed and released, seen by the resident module's next Update.
+  void Service() {
+    resident_->switchPressed |= SW_SERVICE;
+    resident_->switchReleased |= SW_SERVICE;
+  }
+  STPlayResult& Play() { return resident_->playResult; }
+  KuruAllLog& Record() { return resident_->record; }
+  CD3D& D3D() { return ScreenEnv::Get().d3d; }
+
+  // One 16 ms frame as the main loop runs it: sound, the resident module (a non-zero result
+  // holds the screen), the screen's step, then the frame drawn. Presses last one frame.
+  void Frame(CMod_GameBase& m) {
+    plat::testclock::Advance(kFrameMs);
+    if (g_SoundManager) g_SoundManager->Update();
+    if (resident_->Update() == 0) m.Update();
+    Draw(m);
+    pointer_.pressed = 0;
+    keyboard_.pressed.Clear();
+    keyboard_.repeated.Clear();
+  }
+  void Frames(CMod_GameBase& m, int n) {
+    for (int i = 0; i < n; ++i) Frame(m);
+  }
+  // Frames until `done` holds (checked after each frame); false if it never did.
+  bool RunUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Frame(m);
+      if (done()) return true;
+    }
+    return false;
+  }
+  // The frame's draw passes in the program's order, without a present: the back buffer keeps
+  // the picture for Pixel and Capture.
+  void Draw(CMod_GameBase& m) {
+    CD3D& d3d = D3D();
+    d3d.SetDefaultStates();
+    d3d.device->Clear(0, nullptr, plat::D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (!d3d.BeginFrame()) return;
+    resident_->DrawPre(&d3d);
+    m.DrawPre(&d3d);
+    m.Draw(&d3d);
+    m.DrawPost(&d3d);
+    resident_->Draw(&d3d);
+    resident_->DrawPost(&d3d);
+    d3d.device->EndScene();
+  }
+
+  // The pointer (the touch panel) in screen pixels; a press is seen by the next frame.
+  void Press(int x, int y) {
+    pointer_.x = x;
+    pointer_.y = y;
+    pointer_.down |= 1;
+    pointer_.pressed |= 1;
+  }
+  void Move(int x, int y) {
+    pointer_.x = x;
+    pointer_.y = y;
+  }
+  void Lift() { pointer_.down &= ~1u; }
+  // A key (virtual-key code) pressed for the next frame and held until KeyUp.
+  void KeyDown(uint32_t vk) {
+    keyboard_.down.Set(vk);
+    keyboard_.pressed.Set(vk);
+  }
+  void KeyUp(uint32_t vk) { keyboard_.down.Reset(vk); }
+
+  // Modules requested through the controller, in order.
+  const std::vector<int32_t>& Requests() const { return requests_; }
+  int32_t LastRequest() const { return requests_.empty() ? 0 : requests_.back(); }
+
+  const std::vector<SoundStart>& Sounds() const { return sounds_; }
+  const std::vector<VoiceRequest>& Voices() const { return voices_; }
+  void ClearSounds() {
+    sounds_.clear();
+    voices_.clear();
+  }
+  // Starts of sound id `id` (through the sound table) on any channel.
+  int CountSound(int32_t id) const { return CountEntry(SoundIdTable[id]); }
+  int CountEntry(int32_t entry) const {
+    int n = 0;
+    for (const SoundStart& s : sounds_) n += s.entry == entry;
+    return n;
+  }
+  // The first start of sound id `id`, or null.
+  const SoundStart* FindSound(int32_t id) const {
+    for (const SoundStart& s : sounds_)
+      if (s.entry == SoundIdTable[id]) return &s;
+    return nullptr;
+  }
+  bool VoiceAsked(int32_t situation) const {
+    for (const VoiceRequest& v : voices_)
+      if (v.situation == situation) return true;
+    return false;
+  }
+
+  // Milliseconds since the test's start on the injected clock.
+  static uint32_t Elapsed() { return plat::TimeGetTime() - kClockStart; }
+
+  // Read-backs of the last drawn frame (ARGB, opaque).
+  uint32_t Pixel(int x, int y) {
+    uint32_t p = 0;
+    D3D().device->ReadBackBuffer(x, y, 1, 1, &p);
+    return p | 0xFF000000u;
+  }
+  std::vector<uint32_t> Capture() {
+    std::vector<uint32_t> px;
+    D3D().device->ReadBackBuffer(px);
+    return px;
+  }
+  // The last frame as a PNG under the build tree, for looking at a failure.
+  void SaveFrame(const char* name) {
+    plat::Picture p;
+    p.width = kScreenW;
+    p.height = kScreenH;
+    p.argb = Capture();
+    plat::SavePicturePng(p, (std::string(BRG_BINARY_DIR) + "/" + name).c_str());
+  }
+  static int Channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); }
+  // Each of red, green and blue within `tolerance`.
+  static bool Near(uint32_t got, uint32_t want, int tolerance) {
+    for (int s : {0, 8, 16})
+      if (std::abs(Channel(got, s) - Channel(want, s)) > tolerance) return false;
+    return true;
+  }
+
+  DSPointerState pointer_;
+  DSKeyboardState keyboard_;
+  CMyControlModule control_;
+
+ private:
+  static ScreenTest*& Self() {
+    static ScreenTest* self = nullptr;
+    return self;
+  }
+  static std::unique_ptr<CMyModuleBase> NoteRequest(int32_t id) {
+    if (Self()) Self()->requests_.push_back(id);
+    return std::make_unique<CMyModuleBase>(&g_App, 0);
+  }
+  static void OnSoundStart(const DSSoundChannel& ch) {
+    ScreenTest* t = Self();
+    if (!t || !g_SoundManager) return;
+    for (int i = 0; i < SND_CHANNEL_COUNT; ++i)
+      if (g_SoundManager->GetChannel(i) == &ch)
+        t->sounds_.push_back({plat::TimeGetTime(), i, ch.sound ? ch.sound->soundId : -1});
+  }
+  static void OnVoiceRequest(int32_t situation, bool played) {
+    if (ScreenTest* t = Self()) t->voices_.push_back({plat::TimeGetTime(), situation, played});
+  }
+
+  std::unique_ptr<CCabinetServices> services_;
+  std::unique_ptr<CMod_ResourceInst> resident_;
+  ModuleFactory savedFactory_ = nullptr;
+  std::vector<int32_t> requests_;
+  std::vector<SoundStart> sounds_;
+  std::vector<VoiceRequest> voices_;
+};
+
+}  // namespace screentest
