@@ -10,26 +10,9 @@
 #include "engine/core/allocator.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/pak_hook.h"
+#include "fuzz/fuzzed_pack.h"
 
 namespace {
-
-uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-void PatchCrcs(uint8_t* image, size_t size) {
-  if (size < 32) return;
-  const uint64_t count = Load32(image + 8), offset = Load32(image + 12), length = Load32(image + 16);
-  if (offset + length > size || 32 + 80 * count > size) return;
-  uint32_t r = Crc32Update(0xFFFFFFFFu, image + offset, length);
-  const uint32_t dataCrc = ~r;
-  r = Crc32Update(r, image + 32, 80 * count);
-  const uint32_t allCrc = ~r;
-  std::memcpy(image + 20, &dataCrc, 4);
-  std::memcpy(image + 24, &allCrc, 4);
-}
 
 void CheckInside(const DSFILE_DATA& view, const uint8_t* image, size_t size) {
   if (view.data < image || view.data + view.size > image + size) std::abort();
@@ -38,17 +21,9 @@ void CheckInside(const DSFILE_DATA& view, const uint8_t* image, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!g_SystemAllocator) g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
-  if (size > (1u << 24)) return 0;
-  auto* image = static_cast<uint8_t*>(g_SystemAllocator->Alloc(size ? size : 1, -1));
-  if (size) std::memcpy(image, data, size);
-  if (size && (data[0] & 1)) {
-    image[0] = 'D';
-    PatchCrcs(image, size);
-  }
-
   CMEMPakFile pak;
-  if (!pak.OpenImage(image, static_cast<uint32_t>(size))) return 0;
+  const uint8_t* image = fuzzpak::OpenFuzzedPack(pak, data, size);
+  if (!image) return 0;
   g_DataPak = &pak;
   const uint32_t count = pak.Count();
   for (uint32_t i = 0; i < count && i < 256; ++i) {

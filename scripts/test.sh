@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, rendering, serial and end-to-end
-# tests in the normal build, then the unit tests once more under ASan and UBSan.
+# tests in the normal build; then the unit tests once more under ASan and UBSan; then every fuzz
+# target over its corpus and for a short fixed-seed run, with the libraries instrumented.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,3 +15,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRG_SANITIZE=ON -DB
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600 -L '^(platform|engine|system|game)$')
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DBRG_FUZZ=ON -DBRG_TESTS=OFF -DBRG_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target brg_fuzzers
+(cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)

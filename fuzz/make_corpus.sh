@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Writes the seed corpora fuzz/corpus/<target>/ from the kit a build generated (its cabinet
+# folder, packs and QR tables): a few small files of each kind each target reads. Files already
+# there (regression inputs of mended findings among them) stay.
+#   bash fuzz/make_corpus.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+out=$here/corpus
+game=$build/cabinet/d/BRGAME
+kit=$(mktemp -d)
+trap 'rm -rf "$kit"' EXIT
+"$build/tools/dspk/dspk" extract "$game/hxdata/data.bin" "$kit/data" > /dev/null
+"$build/tools/dspk/dspk" extract "$game/hxdata/sound.bin" "$kit/sound" > /dev/null
+mkdir -p "$out"/{wave_reader,picture,pak_reader,sound_table,xfile_reader,qr_tables,qr_list,store_files,ioboard_frames,pic_decoder}
+
+# The n smallest files matching a pattern under a folder.
+smallest() { find "$1" -type f -iname "$2" -printf '%s %p\n' | sort -n | head -n "$3" | cut -d' ' -f2-; }
+
+# Waves: the smallest of each format tag the kit holds.
+declare -A seen=()
+while read -r f; do
+  tag=$(od -An -tu2 -j20 -N2 "$f" | tr -d ' ')
+  [ -n "${seen[$tag]:-}" ] && continue
+  seen[$tag]=1
+  cp "$f" "$out/wave_reader/kit_$(basename "$f" .WAV)_tag$tag.wav"
+done < <(smallest "$kit/sound" '*.WAV' 400)
+
+# The sound fixtures of the formats the kit does not use.
+cp "$here/../tests/fixtures/sound/alaw_mono.wav" "$here/../tests/fixtures/sound/mulaw_stereo.wav" "$out/wave_reader/"
+
+# Pictures: small PNG, JPEG and TGA of the kit, the error picture as a BMP, a 1-bit BMP.
+for pattern in '*.PNG' '*.JPG' '*.TGA'; do
+  for f in $(smallest "$kit/data" "$pattern" 2); do cp "$f" "$out/picture/kit_$(basename "$f")"; done
+done
+convert "$game/hxdata/ErrRes/Error.bmp" -resize 40x30 "BMP3:$out/picture/kit_error_small.bmp"
+convert "$game/hxdata/ErrRes/Error.bmp" -resize 40x30 -monochrome -type bilevel "BMP3:$out/picture/kit_error_1bit.bmp"
+
+# Packs: two small ones made by the kit's pack writer, of pictures and of sounds.
+mkdir -p "$kit/p1" "$kit/p2"
+for f in $(smallest "$kit/data" '*.PNG' 3); do cp "$f" "$kit/p1/"; done
+"$build/tools/dspk/dspk" create "$out/pak_reader/kit_pictures.bin" "$kit/p1" > /dev/null
+for f in $(smallest "$kit/sound" '*.WAV' 3); do cp "$f" "$kit/p2/"; done
+"$build/tools/dspk/dspk" create --indexed "$out/sound_table/kit_sounds.bin" "$kit"/p2/* > /dev/null
+cp "$out/sound_table/kit_sounds.bin" "$out/pak_reader/kit_sounds.bin"
+
+# Meshes.
+for f in $(smallest "$kit/data" '*.X' 3); do cp "$f" "$out/xfile_reader/kit_$(basename "$f")"; done
+
+# QR tables: the version and level bytes, then the table file.
+for f in qrv1_0 qrv2_1 qrv4_3; do
+  v=${f#qrv}; v=${v%_*}; l=${f##*_}
+  { printf "\\x$(printf %02x $((v - 1)))\\x$(printf %02x "$l")"; cat "$build/qrdata/$f.dat"; } > "$out/qr_tables/kit_$f.bin"
+done
+{ printf '\x00\x05'; cat "$build/qrdata/rsc16.dat" 2>/dev/null || true; } > "$out/qr_tables/kit_rsc16.bin"
+
+# QR lists: the operator's plain list, and the same list for the stored-list path (odd first
+# byte, a scrambling word and a line count before the text).
+cp "$build/cabinet/usb/rqrdlist.rqr" "$out/qr_list/kit_plain.rqr"
+lines=$(grep -c '' "$build/cabinet/usb/rqrdlist.rqr")
+{ printf '\x01\x2a\x00\x00\x00'; printf "\\x$(printf %02x "$lines")"; cat "$build/cabinet/usb/rqrdlist.rqr"; } > "$out/qr_list/kit_stored.bin"
+
+# Bookkeeping files: the main file's length, then a main and a backup of three equal copies of
+# a record, one with a damaged byte in one copy.
+python3 - "$out/store_files" <<'PY'
+import struct, sys
+copy = 8480
+record = bytearray(copy)
+struct.pack_into('<I', record, 0x40, 3)        # boot count
+struct.pack_into('<II', record, 0x848, 12, 4)  # TOTAL, NOW
+struct.pack_into('<I', record, 0x858, 10)      # master volume
+whole = bytes(record) * 3
+damaged = bytearray(whole)
+damaged[0x848] ^= 0xFF
+for name, main, backup in (('kit_equal', whole, whole), ('kit_damaged_main', bytes(damaged), whole)):
+    open(f'{sys.argv[1]}/{name}.bin', 'wb').write(struct.pack('<I', len(main)) + main + backup)
+PY
+
+# Board frames: inputs at rest, a coin, the switches.
+printf '#FF #EF #FF #FB #FF #FD #FF #F7 #FF @   ' > "$out/ioboard_frames/kit_inputs.txt"
+echo "corpora written to $out"
