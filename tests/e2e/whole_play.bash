@@ -98,10 +98,13 @@ wait_editor()        { wait_colour "$1" 310 35 40 20 476AB3 400 "no NOREN EDIT h
 wait_qr_offer()      { wait_colour "$1" 312 250 400 250 CEE9FB 3000 "no QR offer"; keep qr_offer; }
 wait_attract()       { wait_colour "$1" 412 380 200 40 F2E3B6 3000 "no title plate of the attract"; keep attract_after; }
 
-# The start prompt cut short by a touch, then the play: a coin's credit is spent by the title.
+# The start prompt cut short by a touch, then the play: a coin's credit (or SERVICE's, or one
+# standing: "none") is spent by the title.
 buy_and_start() {
-  insert_coin
-  wait_board_line 30 "coin inserted"
+  case ${1:-coin} in
+    coin) insert_coin; wait_board_line 30 "coin inserted" ;;
+    service) press service ;;
+  esac
   _playing() {
     tap 512 400
     _colour_shown 362 0 300 80 BEA730 300
@@ -124,7 +127,7 @@ end_qr_offer() {
 # With ok=1 OK is touched at once on the name entry and the editor.
 fail_play() {
   local ok=${1:-0}
-  buy_and_start
+  buy_and_start "${2:-coin}"
   wait_result_screen 60
   wait_fail_certificate 60
   wait_name_entry 90

@@ -7,7 +7,7 @@
 set -u
 row=${3:-}
 if [ -z "$row" ]; then
-  for r in fail escape; do bash "$0" "$1" "$2" "$r" || exit 1; done
+  for r in fail escape credits test_in_play day; do bash "$0" "$1" "$2" "$r" || exit 1; done
   exit 0
 fi
 source "$(dirname "$0")/cabinet.bash"
@@ -73,6 +73,56 @@ case $row in
       [ "$(field 'len(r["block"]["play_log"])')" = "$wantp" ] || fail "play log after Escape at the $at"
       echo "escape at the $at: status 0"
     done
+    ;;
+  credits)
+    # SERVICE gives a play without a coin; two coins before the start buy two plays, the
+    # second taken by a touch at the title after the first.
+    make_cabinet
+    start_board "1800000 quit"
+    prepare_record 0
+    boot_cabinet
+    fail_play 1 service
+    end_qr_offer
+    [ "$(field 'r["total"]')" = 0 ] || fail "SERVICE counted as a coin play"
+    [ "$(field 'len(r["block"]["play_log"])')" = 1 ] || fail "the SERVICE play is not in the log"
+    # Both coins in the attract: the first starts a play, the second waits.
+    insert_coin
+    insert_coin
+    fail_play 1 none
+    [ "$(field 'r["total"]')" = 2 ] || fail "two coins not counted: TOTAL $(field 'r["total"]')"
+    # Touches cut the QR offer short; the first touch at the title spends the standing credit.
+    fail_play 1 none
+    end_qr_offer
+    shut_down
+    [ "$status" -eq 0 ] || fail "logo ended with status $status"
+    [ "$(field 'len(r["block"]["play_log"])')" = 3 ] || fail "not three plays in the log"
+    [ "$(field 'r["now"]')" = 2 ] || fail "NOW is not 2"
+    ;;
+  test_in_play)
+    # TEST in the middle of a play: the test mode, its EXIT, the title; the coin is counted and
+    # the unfinished play is not in the log.
+    make_cabinet
+    start_board "1800000 quit"
+    prepare_record 2
+    boot_cabinet
+    buy_and_start
+    press test
+    wait_pixel 60 1000 740 202040 "no test mode after TEST in the play"
+    keep test_mode
+    # Up from the first item wraps to EXIT TO SAVE CHANGINGS.
+    screenshot "$work/before.png"
+    press touch
+    wait_region_change 30 0 0 1024 768 "$work/before.png" "the cursor did not move to EXIT"
+    press test
+    wait_attract 120
+    shut_down
+    [ "$status" -eq 0 ] || fail "logo ended with status $status"
+    [ "$(field 'r["total"]')" = 1 ] || fail "the coin of the play is not counted"
+    [ "$(field 'len(r["block"]["play_log"])')" = 0 ] || fail "the unfinished play is in the log"
+    ;;
+  day)
+    # The short day: three plays fed to the cabinet left in the attract.
+    bash "$2/bench/day_run.sh" "$1" 3 "$1/day-run-short.txt" || exit 1
     ;;
   *) echo "unknown row $row"; exit 2 ;;
 esac
