@@ -43,13 +43,24 @@ def read_log(path):
 
 
 class Xvfb:
+    """A private X server on a display number well away from the ones others pick first."""
+
     def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                     pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        self.display = ":" + os.read(r, 32).decode().strip()
-        os.close(r)
+        for number in range(300 + os.getpid() % 200, 1000):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
+                    break
+                time.sleep(0.05)
+            if self.proc.poll() is None and os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                self.display = f":{number}"
+                return
+            self.proc.kill()
+            self.proc.wait()
+        sys.exit("no X server could be started")
 
     def stop(self):
         self.proc.terminate()

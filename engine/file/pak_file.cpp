@@ -39,7 +39,10 @@ bool CMEMPakFile::Open(const char* path) {
   if (!path || !*path) return false;
   int32_t size = 0;
   uint8_t* image = ReadWholeFile(path, &size);
-  if (!image) return false;
+  if (!image) {
+    failure_ = ReadFailure(path);
+    return false;
+  }
   return OpenImage(image, static_cast<uint32_t>(size));
 }
 
@@ -50,25 +53,29 @@ bool CMEMPakFile::OpenImage(uint8_t* image, uint32_t size) {
   imageSize_ = size;
   header_ = reinterpret_cast<const DSPakHeader*>(image);
   directory_ = reinterpret_cast<const DSPakEntry*>(image + sizeof(DSPakHeader));
-  if (size < sizeof(DSPakHeader) || !Check()) {
+  const char* failure = size < sizeof(DSPakHeader) ? "too short for a pack header" : Check();
+  if (failure) {
     Close();
+    failure_ = failure;
     return false;
   }
+  failure_ = nullptr;
   return true;
 }
 
-bool CMEMPakFile::Check() const {
+const char* CMEMPakFile::Check() const {
   const DSPakHeader& h = *header_;
-  if (h.magic != kPakMagic || h.version != kPakVersion) return false;
+  if (h.magic != kPakMagic) return "bad magic";
+  if (h.version != kPakVersion) return "unknown version";
   // In 64 bits, so that no count or size can wrap around the checks.
   const uint64_t directoryEnd = sizeof(DSPakHeader) + uint64_t{h.count} * sizeof(DSPakEntry);
-  if (uint64_t{h.dataOffset} < directoryEnd) return false;
-  if (uint64_t{h.dataOffset} + h.dataSize > imageSize_) return false;
+  if (uint64_t{h.dataOffset} < directoryEnd) return "directory runs into the data";
+  if (uint64_t{h.dataOffset} + h.dataSize > imageSize_) return "too short for its data";
 
   uint32_t r = Crc32Update(0xFFFFFFFFu, image_ + h.dataOffset, h.dataSize);
-  if (~r != h.dataCrc) return false;
+  if (~r != h.dataCrc) return "data CRC mismatch";
   r = Crc32Update(r, directory_, size_t{h.count} * sizeof(DSPakEntry));
-  return ~r == h.allCrc;
+  return ~r == h.allCrc ? nullptr : "directory CRC mismatch";
 }
 
 int CMEMPakFile::FindIndex(const char* name) const {

@@ -70,6 +70,9 @@ class CMEMPakFile {
   bool OpenImage(uint8_t* image, uint32_t size);
   void Close();
   bool IsOpen() const { return image_ != nullptr; }
+  // Why the last Open or OpenImage failed, as a short phrase ("missing", "bad magic", ...);
+  // null after a success.
+  const char* Failure() const { return failure_; }
   uint32_t Count() const { return header_ ? header_->count : 0; }
 
   // Index of the entry with this name (normalised first), or -1.
@@ -79,8 +82,10 @@ class CMEMPakFile {
   bool GetEntry(uint32_t index, DSFILE_DATA* out) const;
 
  private:
-  bool Check() const;
+  // Null when the image is a whole pack, else what is wrong with it.
+  const char* Check() const;
 
+  const char* failure_ = nullptr;
   uint8_t* image_ = nullptr;
   uint32_t imageSize_ = 0;
   const DSPakHeader* header_ = nullptr;

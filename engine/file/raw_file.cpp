@@ -64,3 +64,8 @@ uint8_t* ReadWholeFile(const char* path, int32_t* size) {
   if (size) *size = bytes ? static_cast<int32_t>(file.size) : 0;
   return bytes;
 }
+
+const char* ReadFailure(const char* path) {
+  if (!plat::FileExists(path)) return "missing";
+  return plat::FileSize(path) == 0 ? "empty" : "cannot be read";
+}

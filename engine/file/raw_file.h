@@ -25,3 +25,5 @@ class DSRawFile {
 // size: in, a limit (0 or less = the whole file); out, the bytes read, 0 when nothing was read,
 // -1 when the file could not be opened. The bytes come from g_SystemAllocator.
 uint8_t* ReadWholeFile(const char* path, int32_t* size);
+// Why a file could not be read whole, for a message: "missing", "empty" or "cannot be read".
+const char* ReadFailure(const char* path);

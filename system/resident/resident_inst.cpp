@@ -8,6 +8,7 @@
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "engine/file/pak_hook.h"
+#include "engine/file/raw_file.h"
 #include "engine/geometry/touch_mapping.h"
 #include "engine/input/input_manager.h"
 #include "engine/render/render_state.h"
@@ -98,6 +99,12 @@ bool CMod_ResourceInst::Fail(int32_t code) {
   return false;
 }
 
+// The error screen names no file: the log says which one failed to load and why.
+bool CMod_ResourceInst::FailLoading(const char* path, const char* reason) {
+  std::fprintf(stderr, "brgame: cannot load %s: %s\n", path, reason ? reason : "unknown reason");
+  return Fail(ERR_DATA_SETUP_INIT);
+}
+
 bool CMod_ResourceInst::Init() {
   if (owner) {
     owner->SetSceneId(0);
@@ -120,7 +127,7 @@ bool CMod_ResourceInst::Init() {
   BuildResidentTestMenu(*this);
   if (!LoadSettingsAndRecord()) return false;
   if (!OpenPacks()) return false;
-  if (!LoadQrPictures() || !LoadCampaignPictures()) return Fail(ERR_DATA_SETUP_INIT);
+  if (!LoadQrPictures() || !LoadCampaignPictures()) return false;
 
   DrawLoading(8);
   // The mesh texture folder ".\data\Mesh\" belongs with the mesh loader, which reads through
@@ -169,7 +176,7 @@ bool CMod_ResourceInst::LoadSettingsAndRecord() {
 
 bool CMod_ResourceInst::OpenPacks() {
   DrawLoading(1);
-  if (!soundPak.Open(kSoundPakPath)) return Fail(ERR_DATA_SETUP_INIT);
+  if (!soundPak.Open(kSoundPakPath)) return FailLoading(kSoundPakPath, soundPak.Failure());
   sound.pakEntry = [this](uint32_t index, const uint8_t** data, uint32_t* size) {
     DSFILE_DATA entry;
     if (!soundPak.GetEntry(index, &entry)) return false;
@@ -178,7 +185,7 @@ bool CMod_ResourceInst::OpenPacks() {
     return true;
   };
   DrawLoading(4);
-  if (!dataPak.Open(kDataPakPath)) return Fail(ERR_DATA_SETUP_INIT);
+  if (!dataPak.Open(kDataPakPath)) return FailLoading(kDataPakPath, dataPak.Failure());
   DrawLoading(6);
   return true;
 }
@@ -189,7 +196,7 @@ bool CMod_ResourceInst::LoadQrPictures() {
   for (int i = 0; i < kRankQrPictures; ++i) {
     std::snprintf(path, sizeof path, kRankQrPattern, i);
     std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(path));
-    if (!file) return false;
+    if (!file) return FailLoading(path, ReadFailure(path));
     rankQrPictures.push_back(std::move(file));
   }
   return true;
@@ -200,9 +207,13 @@ bool CMod_ResourceInst::LoadCampaignPictures() {
   campaignPictures.clear();
   campaignTextures.clear();
   for (int i = 0; i < kCampaignPictures; ++i) {
-    std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(g_CampaignBitmapPath[i]));
+    const char* path = g_CampaignBitmapPath[i];
+    std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(path));
+    if (!file) return FailLoading(path, ReadFailure(path));
+    if (file->size == 0) return FailLoading(path, "empty");
     DSTextureHandle texture;
-    if (!file || file->size == 0 || !LoadTextureMemoryDefault(file->data, file->size, texture)) return false;
+    if (!LoadTextureMemoryDefault(file->data, file->size, texture))
+      return FailLoading(path, "not a picture that loads as a texture");
     campaignPictures.push_back(std::move(file));
     campaignTextures.push_back(std::move(texture));
   }

@@ -100,6 +100,8 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   void ActOnSwitches(bool touchSwitchTapped);
   void StepTouchHold();
   bool Fail(int32_t code);
+  // Raises the data set-up error for a file that did not load, with a line on stderr.
+  bool FailLoading(const char* path, const char* reason);
 
   bool deviceAcquired_ = false;
   bool coinsUnsaved_ = false;

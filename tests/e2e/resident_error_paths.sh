@@ -14,6 +14,7 @@ start_game
 dismiss_fatal_screen
 wait_stderr 300 'Error running = No:( 0009 )'
 grep -q '初期化時のデータセットアップの失敗' "$work/game.err" || fail "error 9 without its text"
+grep -q 'cannot load .*data\.bin: missing' "$work/game.err" || fail "error 9 without the file it failed on"
 wait_exit
 [ "$status" -eq 9 ] || fail "exit status $status after the missing data pack"
 log=$game/_KuruLog_M.log
@@ -45,5 +46,6 @@ dismiss_fatal_screen
 wait_stderr 300 'Error running = No:( 0009 )'
 wait_exit
 [ "$status" -eq 9 ] || fail "exit status $status without QR_05.jpg"
+grep -q 'cannot load .*QR_05\.jpg: missing' "$work/game.err" || fail "error 9 without the picture it failed on"
 [ "$(record "$log" 0x40)" -eq 2 ] || fail "second boot not counted"
 echo "PASS"

@@ -147,20 +147,21 @@ TEST_F(PakFileTest, AnEmptyPackOpens) {
 
 TEST_F(PakFileTest, DamagedPacksAreRefusedAndLeftClosed) {
   using Damage = std::function<void(std::vector<uint8_t>&)>;
-  struct Case { const char* what; Damage damage; };
+  struct Case { const char* what; Damage damage; const char* failure; };
   const Case cases[] = {
-      {"magic", [](auto& p) { p[0] = 'X'; Reseal(p); }},
-      {"version", [](auto& p) { Set(p, 4, 1); Reseal(p); }},
-      {"empty file", [](auto& p) { p.clear(); }},
-      {"shorter than the header", [](auto& p) { p.resize(31); }},
-      {"data block overlapping the directory", [](auto& p) { Set(p, kDataOffset, Get(p, kDataOffset) - 1); Reseal(p); }},
-      {"data block past the end", [](auto& p) { p.pop_back(); }},
-      {"count whose directory size wraps", [](auto& p) { Set(p, kCount, 0x03333334u); }},
-      {"data size whose end wraps", [](auto& p) { Set(p, kDataSize, 0xFFFFFFFFu); }},
-      {"data offset whose end wraps", [](auto& p) { Set(p, kDataOffset, 0xFFFFFF00u); }},
-      {"flipped data byte", [](auto& p) { p.back() ^= 0x01; }},
-      {"flipped directory byte (data CRC still right)", [](auto& p) { p[EntryAt(1) + 3] ^= 0x20; }},
-      {"flipped directory CRC", [](auto& p) { p[kAllCrc] ^= 0x80; }},
+      {"magic", [](auto& p) { p[0] = 'X'; Reseal(p); }, "bad magic"},
+      {"version", [](auto& p) { Set(p, 4, 1); Reseal(p); }, "unknown version"},
+      {"empty file", [](auto& p) { p.clear(); }, "empty"},
+      {"shorter than the header", [](auto& p) { p.resize(31); }, "too short for a pack header"},
+      {"data block overlapping the directory", [](auto& p) { Set(p, kDataOffset, Get(p, kDataOffset) - 1); Reseal(p); },
+       "directory runs into the data"},
+      {"data block past the end", [](auto& p) { p.pop_back(); }, "too short for its data"},
+      {"count whose directory size wraps", [](auto& p) { Set(p, kCount, 0x03333334u); }, "directory runs into the data"},
+      {"data size whose end wraps", [](auto& p) { Set(p, kDataSize, 0xFFFFFFFFu); }, "too short for its data"},
+      {"data offset whose end wraps", [](auto& p) { Set(p, kDataOffset, 0xFFFFFF00u); }, "too short for its data"},
+      {"flipped data byte", [](auto& p) { p.back() ^= 0x01; }, "data CRC mismatch"},
+      {"flipped directory byte (data CRC still right)", [](auto& p) { p[EntryAt(1) + 3] ^= 0x20; }, "directory CRC mismatch"},
+      {"flipped directory CRC", [](auto& p) { p[kAllCrc] ^= 0x80; }, "directory CRC mismatch"},
   };
   const std::vector<uint8_t> good = BuildDataPak(sample_);
   for (const Case& c : cases) {
@@ -169,12 +170,15 @@ TEST_F(PakFileTest, DamagedPacksAreRefusedAndLeftClosed) {
     CMEMPakFile pak;
     EXPECT_FALSE(OpenBytes(pak, bytes)) << c.what;
     EXPECT_FALSE(pak.IsOpen()) << c.what;
+    EXPECT_STREQ(pak.Failure(), c.failure) << c.what;
   }
   CMEMPakFile pak;
   EXPECT_FALSE(pak.Open(PathOf("missing.bin").c_str()));
+  EXPECT_STREQ(pak.Failure(), "missing");
   EXPECT_FALSE(pak.Open(""));
   EXPECT_FALSE(pak.Open(nullptr));
   ASSERT_TRUE(OpenBytes(pak, good));
+  EXPECT_EQ(pak.Failure(), nullptr);
   EXPECT_FALSE(pak.Open(PathOf("missing.bin").c_str())) << "a failed open closes the pack held before";
   EXPECT_FALSE(pak.IsOpen());
 }

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The power-cut measurement: 100 runs (or $2) of the end-to-end power-cut test under Xvfb, with
+# its figures (coins sent, acknowledged, on disk, lost).
+#   bash bench/power_cut_coins.sh [BUILD_DIR] [RUNS] [SEED]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+exec xvfb-run -a -s "-screen 0 1024x768x24" python3 "$here/tests/e2e/power_cut.py" "$build" "${2:-100}" "${3:-1}"
