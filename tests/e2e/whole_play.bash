@@ -6,6 +6,13 @@ logo_pid=""
 artefacts=""
 trap '[ -n "$logo_pid" ] && kill "$logo_pid" 2>/dev/null; cleanup' EXIT
 
+# A failing row keeps the screen it failed on.
+eval "_cabinet_$(declare -f fail)"
+fail() {
+  [ -n "$artefacts" ] && screenshot "$artefacts/failed.png"
+  _cabinet_fail "$@"
+}
+
 # Screenshots kept for a look after the run: keep NAME.
 keep() { [ -n "$artefacts" ] && [ -f "$shot" ] && cp "$shot" "$artefacts/$1.png"; return 0; }
 
