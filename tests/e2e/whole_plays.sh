@@ -106,13 +106,12 @@ case $row in
     prepare_record 2
     boot_cabinet
     buy_and_start
-    press test
+    # Held for a second: the switch's level is read once a frame, and a frame of the play on a
+    # loaded machine can outlast a short press.
+    press test 1000
     wait_pixel 60 1000 740 202040 "no test mode after TEST in the play"
     keep test_mode
-    # Up from the first item wraps to EXIT TO SAVE CHANGINGS.
-    screenshot "$work/before.png"
-    press touch
-    wait_region_change 30 0 0 1024 768 "$work/before.png" "the cursor did not move to EXIT"
+    # The menu opens with its cursor on EXIT TO SAVE CHANGINGS.
     press test
     wait_attract 120
     shut_down
