@@ -101,9 +101,14 @@ fi
     [ -e "$out/stop" ] && end_launcher "$logo"
     sleep 0.2
   done
-  wait "$logo" || true
+  status=0
+  wait "$logo" || status=$?
   [ -e "$out/stop" ] && exit 0
-  printf '\r\ncabinet ended: %s\r\npress q to stop the board\r\n' "$(tail -n 3 "$out/cabinet.log" | tr '\n' ' ')"
+  # The programs' own last message, without the audio library's start-up noise.
+  last=$(grep -v -e '^ALSA lib' -e 'jack' -e 'Jack' -e '^Cannot connect to server' "$out/cabinet.log" |
+         tail -n 1)
+  printf '\r\ncabinet ended with status %d: %s\r\npress q to stop the board\r\n' "$status" \
+    "${last:-no message}"
 ) &
 launcher_pid=$!
 
@@ -114,7 +119,20 @@ mkfifo "$out/board"
   echo "$tty" > "$out/board.path.new"
   mv "$out/board.path.new" "$out/board.path"
   echo "board on $tty"
-  cat
+  # The board's p key: a screenshot of the display the cabinet runs on, into the build tree.
+  while IFS= read -r line; do
+    case $line in
+      *"screenshot requested"*)
+        mkdir -p "$root/build/screenshots"
+        shot=$root/build/screenshots/cabinet-$(date +%Y%m%d-%H%M%S).png
+        if import -window root "$shot" 2>/dev/null; then
+          printf 'screenshot saved: %s\r\n' "$shot"
+        else
+          printf 'screenshot failed on display %s\r\n' "$DISPLAY"
+        fi ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
 ) < "$out/board" &
 reader_pid=$!
 build/tools/boardsim/boardsim > "$out/board" || true

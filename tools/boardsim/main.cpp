@@ -4,7 +4,8 @@
 //
 // Prints the slave path on the first line; point BRGAME_COM3 at it. Interactive keys (when
 // stdin is a terminal): c coin, t TEST, s SERVICE, h hold/release the touch-panel switch,
-// q quit. A script holds one action a line, "<ms> <action> [arg]", ms counted from the start:
+// p prints "screenshot requested" (for the script that runs it to take one), q quit.
+// A script holds one action a line, "<ms> <action> [arg]", ms counted from the start:
 //   coin | test 1|0 | service 1|0 | touch 1|0 | raw <text> | quit
 // The control FIFO (made if missing) takes the same actions without the time, plus
 // "press test|service|touch [ms]" (down, then up after ms, 150 by default), whenever a test
@@ -290,7 +291,7 @@ int main(int argc, char** argv) {
   const bool interactive = scriptPath.empty() && controlPath.empty();
   if (interactive) {
     term.Enter();
-    std::printf("keys: c coin, t TEST, s SERVICE, h hold/release touch-panel switch, q quit\n");
+    std::printf("keys: c coin, t TEST, s SERVICE, h hold/release touch-panel switch, p screenshot, q quit\n");
   }
   sim.Show();
 
@@ -312,6 +313,8 @@ int main(int argc, char** argv) {
           case 's': sim.SetSwitch(BoardModel::kService, true); serviceUp = sim.Now() + 200; break;
           case 'h': sim.SetSwitch(BoardModel::kTouch, !sim.Touch()); break;
           case 'q': running = false; break;
+          // The one who started the board takes the screenshot: it knows the display.
+          case 'p': std::printf("screenshot requested\n"); std::fflush(stdout); break;
           default: break;
         }
       }
