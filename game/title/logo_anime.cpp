@@ -38,9 +38,9 @@ void ShowCampaignPicture(CDS_Sprite& sprite, const LogoAnimeOwner& owner) {
     Fit(sprite, TextureOf(owner, kCampaignBackground));
     return;
   }
-  const DSFILE_DATA* picture = g_ResourceInst->GetListValue(0);
-  DSTextureHandle texture;
-  if (picture && LoadTextureMemoryDefault(picture->data, picture->size, texture)) Fit(sprite, texture);
+  // Decoded once, when the resident module checked it at start.
+  const DSTextureHandle& texture = g_ResourceInst->CampaignTexture(0);
+  if (!texture.Empty()) Fit(sprite, texture);
 }
 }  // namespace
 

@@ -212,10 +212,10 @@ bool CMod_Title::Init() {
 
 void CMod_Title::InitCampaign() {
   campaign.LoadDefs(kCampaignRows);
-  const DSFILE_DATA* picture = g_ResourceInst->GetListValue(1);
-  DSTextureHandle texture;
+  // Decoded once, when the resident module checked it at start.
+  const DSTextureHandle& texture = g_ResourceInst->CampaignTexture(1);
   CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_PICTURE);
-  if (row && picture && LoadTextureMemoryDefault(picture->data, picture->size, texture)) {
+  if (row && !texture.Empty()) {
     // The campaign picture alone takes its picture's size, centred on the screen.
     row->SetTextureFit(texture, kWhite, true);
     const float w = row->dest.w, h = row->dest.h;
