@@ -61,12 +61,14 @@ void FIT3D_Spr::StepTimers(float dtMs) {
   if (!active && !CDS_AnimeObj::IsActive() && playing) Stop();
 }
 
-void SMOKE_Spr::Show(bool on, uint32_t ms) {
+// Fades in at the frame rate given and stays for ms; hidden, it fades out while growing to
+// hideScale. A second show while shown only restarts the wait.
+void FIT3D_Spr::ShowLooping(bool on, uint32_t ms, uint32_t frameMs, uint32_t shownColour, float hideScale) {
   if (on) {
     if (!active) {
       frameElapsed = 0;
-      Play(kSmokeFrameMs);
-      Tween(0.0f, kTransparentWhite, 1.0f, kSmokeColour, 200.0f);
+      Play(frameMs);
+      Tween(0.0f, kTransparentWhite, 1.0f, shownColour, 200.0f);
     }
     active = 1;
     StartWait(ms);
@@ -77,27 +79,12 @@ void SMOKE_Spr::Show(bool on, uint32_t ms) {
     return;
   }
   active = 0;
-  Tween(1.0f, kOpaqueWhite, 1.2f, kTransparentWhite, 400.0f);
+  Tween(1.0f, kOpaqueWhite, hideScale, kTransparentWhite, 400.0f);
 }
 
-void REDHIT_Spr::Show(bool on, uint32_t ms) {
-  if (on) {
-    if (!active) {
-      frameElapsed = 0;
-      Play(kHintFrameMs);
-      Tween(0.0f, kTransparentWhite, 1.0f, kOpaqueWhite, 200.0f);
-    }
-    active = 1;
-    StartWait(ms);
-    return;
-  }
-  if (!active) {
-    wait = STFrameTimer{};
-    return;
-  }
-  active = 0;
-  Tween(1.0f, kOpaqueWhite, 1.0f, kTransparentWhite, 400.0f);
-}
+void SMOKE_Spr::Show(bool on, uint32_t ms) { ShowLooping(on, ms, kSmokeFrameMs, kSmokeColour, 1.2f); }
+
+void REDHIT_Spr::Show(bool on, uint32_t ms) { ShowLooping(on, ms, kHintFrameMs, kOpaqueWhite, 1.0f); }
 
 void BOM_Spr::FitToRect(const DSRect& r, float s) { FIT3D_Spr::FitToRect(r, s * kPopExtra); }
 

@@ -23,6 +23,7 @@ class FIT3D_Spr : public CDS_AnimeSpr {
   // Tweens from (scale0, colour0) to (scale1, colour1) over ms, after the delay.
   void Tween(float scale0, uint32_t colour0, float scale1, uint32_t colour1, float ms, float delay = 0.0f);
   void StartWait(uint32_t ms);
+  void ShowLooping(bool on, uint32_t ms, uint32_t frameMs, uint32_t shownColour, float hideScale);
 
   STFrameTimer wait;
   uint8_t active = 0;
