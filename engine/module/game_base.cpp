@@ -14,6 +14,7 @@
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "engine/module/debug_font_link.h"
+#include "engine/render/render_state.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/clock.h"
@@ -141,6 +142,15 @@ void CMod_GameBase::SetProjectionFov(float degrees) {
   camera.nearZ = kNearZ;
   camera.farZ = kFarZ;
   camera.projection = camera.Perspective(camera.fov);
+}
+
+bool CMod_GameBase::BeginLitDraw(DSRenderState& rs) {
+  ApplyCamera();
+  if (!rs.Begin(g_DeviceInst)) return false;
+  rs.device->SetLight(0, light.light);
+  rs.device->LightEnable(0, true);
+  light.index = 0;
+  return true;
 }
 
 void CMod_GameBase::ApplyCamera() {

@@ -13,6 +13,7 @@
 #include "engine/texture/texture.h"
 
 class CDS_Font;
+class DSRenderState;
 
 class CMod_GameBase : public CMyModuleBase, public STControl {
  public:
@@ -32,6 +33,9 @@ class CMod_GameBase : public CMyModuleBase, public STControl {
   void SetProjectionFov(float degrees);
   // The camera into the device instance's camera block for the draws that follow.
   void ApplyCamera();
+  // A 3D screen's draw begins: its camera applied, the render state begun on the shared device
+  // instance and the screen's light as light 0; false (draw nothing) without a device.
+  bool BeginLitDraw(DSRenderState& rs);
   // The free-look debug camera from the keys held; true when it moved.
   bool UpdateDebugCamera();
 

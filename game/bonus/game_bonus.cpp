@@ -605,12 +605,8 @@ void CMod_GameBonus::StepReveal(uint32_t k) {
 
 void CMod_GameBonus::Draw(CD3D*) {
   if (!HasDrawingDevice()) return;
-  ApplyCamera();
   DSRenderState rs;
-  if (!rs.Begin(g_DeviceInst)) return;
-  light.index = 0;
-  rs.device->SetLight(0, light.light);
-  rs.device->LightEnable(0, true);
+  if (!BeginLitDraw(rs)) return;
 
   rs.Set2D();
   background.Draw();

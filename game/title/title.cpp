@@ -289,13 +289,9 @@ int CMod_Title::Update() {
 
 void CMod_Title::Draw(CD3D*) {
   if (!g_DeviceInst) return;
-  ApplyCamera();
   DSRenderState rs;
-  if (!rs.Begin(g_DeviceInst)) return;
+  if (!BeginLitDraw(rs)) return;
   rs.Restore(rs);
-  rs.device->SetLight(0, light.light);
-  rs.device->LightEnable(0, true);
-  light.index = 0;
   rs.Set2D();
   background.Draw();
   rs.Set3D();
