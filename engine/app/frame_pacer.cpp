@@ -2,6 +2,15 @@
 
 #include "platform/os/clock.h"
 
+bool FramePacer::ShouldDraw(const ScreenStepCount& now) {
+  const bool screenRan = now.updates != seenUpdates_;
+  seenUpdates_ = now.updates;
+  const bool stepped = now.steps != drawn_.steps || now.waitedMs - drawn_.waitedMs >= kStepMs;
+  if (screenRan && !stepped) return false;
+  drawn_ = now;
+  return true;
+}
+
 void FramePacer::WaitForNextPresent() {
   const uint32_t now = plat::TimeGetTime();
   if (!started_) {

@@ -24,7 +24,8 @@ plat::Window* CreateMainWindow() {
 }
 
 // One pass per message or idle frame until WM_QUIT or a stored error; the last wParam. An
-// idle frame is followed by the wait for the next present time.
+// idle frame is drawn when a step ran since the last drawn one, and followed by the wait for
+// the next present time.
 plat::WPARAM RunMainLoop() {
   plat::WPARAM last = 0;
   FramePacer pacer;
@@ -36,7 +37,7 @@ plat::WPARAM RunMainLoop() {
       if (g_App.PreTranslateMessage(&msg) == 0) plat::DispatchMessage(msg);
     } else {
       g_App.Update();
-      g_App.Render();
+      if (pacer.ShouldDraw(g_ScreenSteps)) g_App.Render();
       pacer.WaitForNextPresent();
     }
     if (g_App.IsError()) return last;

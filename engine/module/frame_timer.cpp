@@ -2,6 +2,8 @@
 
 #include "platform/os/clock.h"
 
+ScreenStepCount g_ScreenSteps;
+
 bool STFrameSync::Advance(uint32_t delta) {
   if (wait != 0) {
     // A wait swallows the time it covers; the step at its end carries no surplus.

@@ -27,6 +27,15 @@ struct STFrameTimer : STFrameSync {
   bool Tick();
 };
 
+// What the screens' fixed steps have done since the program started, for the main loop's
+// choice of the frames it draws. Counters only grow (and wrap).
+struct ScreenStepCount {
+  uint32_t updates = 0;   // screen Updates run
+  uint32_t steps = 0;     // steps run
+  uint32_t waitedMs = 0;  // time that passed in a wait, where no step is given
+};
+extern ScreenStepCount g_ScreenSteps;
+
 class STControl {
  public:
   STControl() = default;

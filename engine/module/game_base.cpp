@@ -102,10 +102,17 @@ int CMod_GameBase::Update() {
   if (owner) owner->frameCount += 1;
   TakeTouchSnapshot();
   uint32_t sum = 0;
+  g_ScreenSteps.updates += 1;
   for (;;) {
+    const uint32_t waitBefore = timer.wait;
     const bool step = timer.Tick();
     notStepped = step ? 0 : 1;
-    if (step) RunStep();
+    if (step) {
+      RunStep();
+      g_ScreenSteps.steps += 1;
+    } else if (waitBefore != 0) {
+      g_ScreenSteps.waitedMs += waitBefore - timer.wait;
+    }
     sum += timer.lastDelta;
     // A switch requested inside a step ends the catch-up: the old module gets no more steps.
     const bool switching = !owner || !owner->control || owner->control->HasPending();

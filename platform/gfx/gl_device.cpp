@@ -48,6 +48,7 @@ GlDevice::~GlDevice() {
   if (!context_) return;
   MakeCurrent();
   if (white_) glDeleteTextures(1, &white_);
+  solidFill_.Release();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
@@ -123,6 +124,7 @@ void GlDevice::ReadCaps() {
   else if (HasExtension("GL_ATI_meminfo")) glGetIntegerv(kTextureFreeMemoryAti, kb);
   const uint64_t bytes = kb[0] > 0 ? uint64_t(kb[0]) * 1024 : uint64_t(SDL_GetSystemRAM()) << 20;
   textureBudget_ = std::min<uint64_t>(bytes, 0xFFF00000u);
+  solidFill_.Choose();
 }
 
 HRESULT GlDevice::GetDeviceCaps(DeviceCaps* caps) const {
@@ -223,6 +225,14 @@ void GlDevice::ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, 
   if (flags & D3DCLEAR_STENCIL) {
     glClearStencil(static_cast<GLint>(stencil));
     mask |= GL_STENCIL_BUFFER_BIT;
+  }
+  // The whole back buffer in one colour: copied rather than cleared.
+  const bool wholeBackBuffer = !target_ && !(rects && count) && viewport_.x == 0 && viewport_.y == 0 &&
+                               int(viewport_.width) == width_ && int(viewport_.height) == height_;
+  if (mask == GL_COLOR_BUFFER_BIT && wholeBackBuffer && solidFill_.Fill(colour, width_, height_)) {
+    ApplyViewport();
+    ApplyRenderState(D3DRS_SCISSORTESTENABLE);
+    return;
   }
   // Rectangles (or the whole viewport) are clipped to the viewport.
   const ClearRect whole{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),

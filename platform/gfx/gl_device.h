@@ -23,6 +23,7 @@
 
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/lighting.h"
+#include "platform/gfx/solid_fill.h"
 #include "platform/mesh/math.h"
 
 namespace plat {
@@ -227,6 +228,7 @@ class GlDevice {
     Viewport viewport{};
   };
   PendingDepthClear depthClear_;
+  SolidFill solidFill_;
   bool loseOnPresent_ = false;
   int failResets_ = 0;
 };

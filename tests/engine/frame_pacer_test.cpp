@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/module/control_module.h"
 #include "engine/module/frame_timer.h"
+#include "engine/module/game_base.h"
 #include "platform/os/clock.h"
 
 namespace {
@@ -69,6 +72,78 @@ TEST_F(FramePacing, SlowFramesAreNotHurriedAndAHitchRestartsTheGrid) {
   pacer.WaitForNextPresent();
   const uint32_t gap = plat::TimeGetTime() - hitch;
   EXPECT_TRUE(gap == 16 || gap == 17) << gap;
+}
+
+// A screen that counts its steps, run by the loop's idle pass: Update, the draw when the pacer
+// lets it (taking `work` ms), the wait for the next present time.
+class CountingScreen : public CMod_GameBase {
+ public:
+  CountingScreen() : CMod_GameBase(&g_App, 0) {}
+  void OnStep() override { ++steps; }
+  int steps = 0;
+};
+
+class PacedLoop : public FramePacing {
+ protected:
+  void SetUp() override {
+    FramePacing::SetUp();
+    g_App.control = &control;
+  }
+  void TearDown() override {
+    g_App.control = nullptr;
+    FramePacing::TearDown();
+  }
+  // One idle pass; whether it drew.
+  bool Frame(uint32_t work, bool screenRuns = true) {
+    if (screenRuns) screen.Update();
+    const bool draw = pacer.ShouldDraw(g_ScreenSteps);
+    plat::testclock::Advance(work);
+    pacer.WaitForNextPresent();
+    return draw;
+  }
+  CMyControlModule control;
+  CountingScreen screen;
+  FramePacer pacer;
+};
+
+TEST_F(PacedLoop, EarlyFramesAfterLateOnesAreNotDrawnAndNoStepIsLost) {
+  // Frames of uneven length: most short, some a few ms late, some more than a period late.
+  const uint32_t works[] = {3, 2, 21, 4, 3, 27, 1, 3, 19, 2, 40, 3, 5, 24, 2, 3, 9, 31};
+  const uint32_t first = plat::TimeGetTime();
+  uint32_t lastUpdate = first;
+  int drawn = 0, skipped = 0, stepsAtDraw = 0;
+  for (int i = 0; i < 900; ++i) {
+    lastUpdate = plat::TimeGetTime();
+    const int before = screen.steps;
+    const bool draw = Frame(works[i % std::size(works)]);
+    const bool newStep = screen.steps != stepsAtDraw;
+    // Drawn exactly when a step ran since the last drawn frame.
+    EXPECT_EQ(draw, newStep) << i;
+    if (draw) {
+      ++drawn;
+      stepsAtDraw = screen.steps;
+    } else {
+      ++skipped;
+      EXPECT_EQ(screen.steps, before) << i;
+    }
+  }
+  // The late frames made some early ones find no step due; they were left out.
+  EXPECT_GT(skipped, 0);
+  EXPECT_LE(drawn, screen.steps);
+  // Every 16 ms of the run gave its step (the first tick counts as one).
+  EXPECT_EQ(screen.steps, 1 + static_cast<int>((lastUpdate - first) / kStepMs));
+}
+
+TEST_F(PacedLoop, AWaitingOrHeldScreenIsStillDrawn) {
+  Frame(3);
+  // A wait gives no steps, but its time passes for the screen's animations.
+  screen.timer.wait = 1000;
+  const int steps = screen.steps;
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(Frame(3)) << i;
+  EXPECT_EQ(screen.steps, steps);
+  // A frame in which the screen did not run (the resident module held it) is drawn.
+  EXPECT_TRUE(Frame(3, false));
+  EXPECT_TRUE(Frame(3, false));
 }
 
 }  // namespace
