@@ -54,20 +54,32 @@ boot_cabinet() {
   keep attract
 }
 
-# Escape ends the game, then the launcher (given the focus: no window manager here).
+# Escape ends the game, then the launcher (given the focus: no window manager here). The key
+# is sent again about once a second until the program has gone, so one lost on a loaded
+# machine (or sent while the launcher was still waiting for its child) does not fail the row.
 shut_down() {
-  xdotool key --window "$window" Escape || xdotool key Escape
-  _gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-  local pid=$game_pid
+  _escape_game() {
+    kill -0 "$pid" 2>/dev/null || return 0
+    if [ $(( tries++ % 10 )) -eq 0 ]; then
+      xdotool key --window "$window" Escape 2>/dev/null || xdotool key Escape 2>/dev/null
+    fi
+    return 1
+  }
+  _escape_logo() {
+    kill -0 "$logo_pid" 2>/dev/null || return 0
+    if [ $(( tries++ % 10 )) -eq 0 ]; then
+      local id
+      id=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
+      [ -n "$id" ] && { xdotool windowfocus "$id"; xdotool key --window "$id" Escape; } 2>/dev/null
+    fi
+    return 1
+  }
+  # The game is the launcher's child: the waits must not take its end for a failure.
+  local pid=$game_pid tries=0
   game_pid=""
-  wait_until 60 "Escape did not end the game" _gone
-  game_pid=$pid
-  local ids
-  ids=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
-  [ -n "$ids" ] && xdotool windowfocus --sync "$ids" && xdotool key --window "$ids" Escape
-  _logo_gone() { ! kill -0 "$logo_pid" 2>/dev/null; }
-  game_pid=""
-  wait_until 30 "Escape did not end logo" _logo_gone
+  wait_until 60 "Escape did not end the game" _escape_game
+  tries=0
+  wait_until 30 "Escape did not end logo" _escape_logo
   wait "$logo_pid"
   status=$?
   logo_pid=""
