@@ -54,32 +54,19 @@ boot_cabinet() {
   keep attract
 }
 
-# Escape ends the game, then the launcher (given the focus: no window manager here). The key
-# is sent again about once a second until the program has gone, so one lost on a loaded
-# machine (or sent while the launcher was still waiting for its child) does not fail the row.
+# Escape ends the game, then the launcher (given the focus: no window manager here).
 shut_down() {
-  _escape_game() {
-    kill -0 "$pid" 2>/dev/null || return 0
-    if [ $(( tries++ % 10 )) -eq 0 ]; then
-      xdotool key --window "$window" Escape 2>/dev/null || xdotool key Escape 2>/dev/null
-    fi
-    return 1
-  }
-  _escape_logo() {
-    kill -0 "$logo_pid" 2>/dev/null || return 0
-    if [ $(( tries++ % 10 )) -eq 0 ]; then
-      local id
-      id=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
-      [ -n "$id" ] && { xdotool windowfocus "$id"; xdotool key --window "$id" Escape; } 2>/dev/null
-    fi
-    return 1
-  }
   # The game is the launcher's child: the waits must not take its end for a failure.
-  local pid=$game_pid tries=0
+  local pid=$game_pid logo_window
   game_pid=""
-  wait_until 60 "Escape did not end the game" _escape_game
-  tries=0
-  wait_until 30 "Escape did not end logo" _escape_logo
+  escape_until_gone 60 "Escape did not end the game" "$pid" "$window"
+  _logo_window() {
+    kill -0 "$logo_pid" 2>/dev/null || return 0
+    logo_window=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
+    [ -n "$logo_window" ]
+  }
+  wait_until 30 "logo's window is gone" _logo_window
+  [ -n "$logo_window" ] && escape_until_gone 30 "Escape did not end logo" "$logo_pid" "$logo_window"
   wait "$logo_pid"
   status=$?
   logo_pid=""
