@@ -141,11 +141,20 @@ def measure_loop(game, xvfb, seconds):
     c1, x1, (p1, _), t1 = cpu_seconds(game.proc.pid), cpu_seconds(xvfb.proc.pid), game.presents(), time.time()
     dt = t1 - t0
     fps = (p1 - p0) / dt
+    # The machine's load over the last minute: a loaded machine's figures read higher.
     return {"presents_per_s": fps, "presents_per_step": fps / STEPS_PER_SECOND, "cpu_cores": (c1 - c0) / dt,
-            "xvfb_cores": (x1 - x0) / dt}
+            "xvfb_cores": (x1 - x0) / dt, "load_average": os.getloadavg()[0]}
 
 
-def run(build, shim, seconds, startups):
+def measure_repeated(game, xvfb, seconds, repeats):
+    """The measurement of median CPU among several in a row, with the lowest and highest CPU."""
+    runs = sorted((measure_loop(game, xvfb, seconds) for _ in range(max(1, repeats))), key=lambda m: m["cpu_cores"])
+    m = dict(runs[len(runs) // 2])
+    m["cpu_lowest"], m["cpu_highest"] = runs[0]["cpu_cores"], runs[-1]["cpu_cores"]
+    return m
+
+
+def run(build, shim, seconds, startups, repeats=1):
     results = {}
     starts, phases = [], []
     for i in range(max(1, startups)):
@@ -161,10 +170,10 @@ def run(build, shim, seconds, startups):
                 phases.append([(b - a) / 1e6 for a, b in zip(marks, marks[1:])])
                 if i == 0 and seconds > 0:
                     time.sleep(2)  # the loop settles
-                    results["resident"] = measure_loop(game, xvfb, seconds)
+                    results["resident"] = measure_repeated(game, xvfb, seconds, repeats)
                     board.key("t")  # the TEST switch: the TEST MENU opens after its fade
                     time.sleep(3)
-                    results["testmenu"] = measure_loop(game, xvfb, seconds)
+                    results["testmenu"] = measure_repeated(game, xvfb, seconds, repeats)
             finally:
                 game.stop()
                 board.stop()
@@ -181,8 +190,9 @@ def main():
     ap.add_argument("--shim", required=True)
     ap.add_argument("--seconds", type=float, default=20, help="of each loop measurement; 0: start-up only")
     ap.add_argument("--startups", type=int, default=3, help="runs whose median start-up is kept")
+    ap.add_argument("--repeats", type=int, default=1, help="loop measurements of each screen; the median is kept")
     a = ap.parse_args()
-    r = run(os.path.abspath(a.build), os.path.abspath(a.shim), a.seconds, a.startups)
+    r = run(os.path.abspath(a.build), os.path.abspath(a.shim), a.seconds, a.startups, a.repeats)
     print(f"startup_to_first_loop_frame {r['startup_ms']:.0f} ms")
     # Exec to the device's first frame, then to each loading step's first frame, then to the loop's.
     for name, ms in zip(LOADING_PHASES, r["startup_phases_ms"]):
@@ -193,6 +203,8 @@ def main():
         print(f"{screen}_presents_per_step {m['presents_per_step']:.2f} x")
         print(f"{screen}_cpu {m['cpu_cores']:.3f} cores")
         print(f"{screen}_xvfb_cpu {m['xvfb_cores']:.3f} cores")
+        print(f"{screen}_cpu_lowest_highest {m['cpu_lowest']:.3f} {m['cpu_highest']:.3f} cores")
+        print(f"{screen}_load_average {m['load_average']:.1f} tasks")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 build/bench/results.md and to stdout: the loop and start-up of the running program, the QR
 encoder and the mesh loader beside their peers, and the in-process benchmarks.
 
-    python3 bench/run.py [--build build] [--seconds 20] [--quick]
+    python3 bench/run.py [--build build] [--seconds 20] [--repeats 3] [--quick]
 
 The build must be configured with BRG_BENCH (the default); the peers come from
 scripts/setup.sh."""
@@ -78,22 +78,24 @@ def main():
     ap.add_argument("--seconds", type=float, default=20, help="of each loop measurement")
     ap.add_argument("--startups", type=int, default=5)
     ap.add_argument("--mesh-runs", type=int, default=5)
+    ap.add_argument("--repeats", type=int, default=3, help="loop measurements of each screen; the median is kept")
     ap.add_argument("--quick", action="store_true", help="short runs, for trying the script")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     if a.quick:
-        a.seconds, a.startups, a.mesh_runs = 5, 1, 1
+        a.seconds, a.startups, a.mesh_runs, a.repeats = 5, 1, 1, 1
     lines = [f"Measured {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())} on {os.cpu_count()} CPUs, "
              f"load average {os.getloadavg()[0]:.1f} at the start.", ""]
 
-    loop = loop_bench.run(build, f"{build}/bench/present_count.so", a.seconds, a.startups)
+    loop = loop_bench.run(build, f"{build}/bench/present_count.so", a.seconds, a.startups, a.repeats)
     lines += ["| the running program (Xvfb, software GL) | figure |", "|---|---|"]
     for screen, title in (("resident", "resident screen"), ("testmenu", "TEST MENU")):
         m = loop[screen]
         lines.append(f"| {title}: presents per second / per 16 ms step | {m['presents_per_s']:.1f} / "
                      f"{m['presents_per_step']:.2f} |")
         lines.append(f"| {title}: CPU of the game (of the X server) | {m['cpu_cores']:.3f} "
-                     f"({m['xvfb_cores']:.3f}) cores |")
+                     f"({m['xvfb_cores']:.3f}) cores (median of {a.repeats}, {m['cpu_lowest']:.3f} to "
+                     f"{m['cpu_highest']:.3f}), load average {m['load_average']:.1f} |")
     sleeps = 400
     lines.append(f"| start-up, exec to the first loop frame (median of {a.startups}) | {loop['startup_ms']:.0f} ms, "
                  f"of which {sleeps} ms ({100 * sleeps / loop['startup_ms']:.0f} %) are the start-up's own pauses |")

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/projection.h"
@@ -191,6 +192,35 @@ TEST_F(ScreenFill, FullScreenQuadsGiveTheRasterisedPicture) {
   const auto f = Frame();
   EXPECT_EQ(At(f, 0, 0), 0xFF202040u);
   EXPECT_EQ(At(f, 1023, 767), 0xFF202040u);
+}
+
+// Fills of the whole back buffer one after the other in changing colours, each followed by a
+// draw in a smaller viewport: every fill is all of its own colour, and the viewport still
+// clips what follows. A fill inside a smaller viewport stays inside it.
+TEST_F(ScreenFill, WholeScreenFillsTakeEachColourAndKeepTheViewport) {
+  device->SetRenderState(plat::D3DRS_ZENABLE, 0);
+  const plat::Viewport whole{0, 0, 1024, 768, 0.0f, 1.0f};
+  const plat::Viewport corner{0, 0, 512, 384, 0.0f, 1.0f};
+  for (uint32_t colour : {0xFF202040u, 0xFF10A010u, 0xFF202040u, 0xFF000000u}) {
+    ASSERT_EQ(device->SetViewport(whole), plat::D3D_OK);
+    Quad(-0.5f, -0.5f, 1023.5f, 767.5f, colour);
+    ASSERT_EQ(device->SetViewport(corner), plat::D3D_OK);
+    Quad(-100, -100, 2000, 2000, 0xFFFFFFFF);
+    const auto f = Frame();
+    EXPECT_EQ(At(f, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(At(f, 511, 383), 0xFFFFFFFFu);
+    for (auto [x, y] : {std::pair{512, 0}, {0, 384}, {1023, 767}, {700, 100}})
+      EXPECT_EQ(At(f, x, y), colour) << std::hex << colour << " at " << std::dec << x << "," << y;
+  }
+  ASSERT_EQ(device->SetViewport(whole), plat::D3D_OK);
+  Background(0xFF000000);
+  ASSERT_EQ(device->SetViewport(corner), plat::D3D_OK);
+  Background(0xFF336699);
+  ASSERT_EQ(device->SetViewport(whole), plat::D3D_OK);
+  const auto f = Frame();
+  EXPECT_EQ(At(f, 511, 383), 0xFF336699u);
+  EXPECT_EQ(At(f, 512, 383), 0xFF000000u);
+  EXPECT_EQ(At(f, 1023, 767), 0xFF000000u);
 }
 
 // The frame's depth clear may wait, but a depth-tested draw must find the depth cleared.
