@@ -1,10 +1,10 @@
 #pragma once
 // Fills the whole back buffer with one colour by copying it from a buffer of that colour kept
 // aside. A software renderer clears tile by tile, and on a back buffer whose rows are a page
-// long each tile's rows land in different pages: the clear costs several times what a straight
-// copy of the whole buffer does, which it turns the frame's full-screen background into. The
-// copy writes the very bytes the clear would; only the way they get there differs. A GPU
-// clears faster than it copies, so the copy is only used on a software renderer.
+// long each tile's rows land in different pages: such a clear, which every frame's full-screen
+// background becomes, costs several times a straight copy of the whole buffer. The copy writes
+// the very bytes the clear would; only the way they get there differs. A GPU clears faster
+// than it copies, so the copy is only used on a software renderer.
 #include <cstdint>
 
 namespace plat {
