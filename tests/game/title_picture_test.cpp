@@ -20,7 +20,7 @@ constexpr uint32_t kBigDigit = 0xFFFFE040;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kScoreBoard = 0xFFFFF0D0;
 
-// Where the Part's pictures stand (x, y, and the kit pictures' sizes).
+// Where the pictures stand (their places, and the kit pictures' sizes).
 constexpr ScreenBox kLogoBox{246, 200, 532, 260};
 constexpr ScreenBox kCoinBox{355, 567, 314, 52};
 constexpr ScreenBox kPromptBox{279, 342, 466, 84};
