@@ -6,6 +6,7 @@
 
 #include "game/title/title.h"
 #include "system/record/app_link.h"
+#include "system/record/play_result.h"
 #include "tests/game/read_back.h"
 
 namespace {
@@ -227,6 +228,27 @@ TEST_F(TitlePicture, TheCurtainDropsIntoPlaceAndOpensOnATouch) {
   // The board above it shows the sample play's score 20 and the bonus placeholder.
   EXPECT_GT(Count(top, kScoreBoard, 12), 40000);
   EXPECT_GT(Count({540, 40, 130, 60}, 0xFF402000, 60), 400) << "the score's digits";
+}
+
+TEST_F(TitlePicture, WithTwoPlaysTheCurtainSlidesOutToTheRightAndTheNextInFromTheLeft) {
+  ApplyStartDefaults(Record());
+  for (int i = 0; i < 2; ++i) AddPlayToRecord(Record(), Play());
+  auto t = Start<CMod_Title>(MOD_TITLE, 0);
+  ToAttractStart(*t);
+  ASSERT_TRUE(RunToState(*t, TITLE_ATTRACT, 5));
+  const ScreenBox left{90, 0, 400, 150}, right{530, 0, 400, 150};
+  auto blue = [&](const ScreenBox& b) { return Count(b, 0xFF0000FF, 60); };
+  Frame(*t);
+  ASSERT_GT(blue(left), 20000);
+  ASSERT_GT(blue(right), 20000);
+  // Shown for 12 s, then out to the right: the left part empties first.
+  ASSERT_TRUE(RunUntil(*t, [&] { return t->panelMode == PANEL_SLIDING; }, 13 * kFramesPerSecond));
+  EXPECT_TRUE(RunUntil(*t, [&] { return blue(left) < 1000 && blue(right) > 10000; }, kFramesPerSecond));
+  // The next entry comes in from the left: its left part first.
+  EXPECT_TRUE(RunUntil(*t, [&] { return blue(left) > 10000 && blue(right) < 1000; }, kFramesPerSecond));
+  EXPECT_EQ(t->logIndex, 1u);
+  EXPECT_TRUE(RunUntil(*t, [&] { return blue(left) > 20000 && blue(right) > 20000; }, kFramesPerSecond));
+  EXPECT_FALSE(t->cycleDone) << "the cycle ends when the index comes back to 0";
 }
 
 // ---- after a play ----
