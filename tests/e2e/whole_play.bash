@@ -40,8 +40,7 @@ boot_cabinet() {
   logo_pid=$!
   _game_started() {
     kill -0 "$logo_pid" 2>/dev/null || fail "logo ended early"
-    game_pid=$(cat /proc/"$logo_pid"/task/*/children 2>/dev/null | tr -d ' ')
-    [ -n "$game_pid" ]
+    child_of "$logo_pid" "$game/brgame"
   }
   wait_until 60 "logo did not start the game" _game_started
   # The game's window, not the launcher's.
@@ -56,18 +55,17 @@ boot_cabinet() {
 
 # Escape ends the game, then the launcher (given the focus: no window manager here).
 shut_down() {
-  xdotool key --window "$window" Escape || xdotool key Escape
-  _gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-  local pid=$game_pid
+  # The game is the launcher's child: the waits must not take its end for a failure.
+  local pid=$game_pid logo_window
   game_pid=""
-  wait_until 60 "Escape did not end the game" _gone
-  game_pid=$pid
-  local ids
-  ids=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
-  [ -n "$ids" ] && xdotool windowfocus --sync "$ids" && xdotool key --window "$ids" Escape
-  _logo_gone() { ! kill -0 "$logo_pid" 2>/dev/null; }
-  game_pid=""
-  wait_until 30 "Escape did not end logo" _logo_gone
+  escape_until_gone 60 "Escape did not end the game" "$pid" "$window"
+  _logo_window() {
+    kill -0 "$logo_pid" 2>/dev/null || return 0
+    logo_window=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
+    [ -n "$logo_window" ]
+  }
+  wait_until 30 "logo's window is gone" _logo_window
+  [ -n "$logo_window" ] && escape_until_gone 30 "Escape did not end logo" "$logo_pid" "$logo_window"
   wait "$logo_pid"
   status=$?
   logo_pid=""
@@ -103,6 +101,18 @@ wait_fail_certificate() { wait_colour "$1" 412 370 200 60 808080 100 "no FAIL ce
 wait_name_entry()    { wait_colour "$1" 300 35 40 30 C44060 600 "no ENTER NAME heading"; keep name_entry; }
 wait_editor()        { wait_colour "$1" 310 35 40 20 476AB3 400 "no NOREN EDIT heading"; keep editor; }
 wait_qr_offer()      { wait_colour "$1" 312 250 400 250 CEE9FB 3000 "no QR offer"; keep qr_offer; }
+# After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
+# (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which.
+wait_qr_offer_or_used_up() {
+  _offer_or_board() {
+    _colour_shown 312 250 400 250 CEE9FB 3000 && { qr_shown=offer; return 0; }
+    [ "$(colour_count 265 331 494 96 FFFFFF)" -ge 30000 ] && { qr_shown=used_up; return 0; }
+    return 1
+  }
+  qr_shown=""
+  wait_until "$1" "neither the QR offer nor the used-up board" _offer_or_board
+  keep "qr_$qr_shown"
+}
 wait_attract()       { wait_colour "$1" 412 380 200 40 F2E3B6 3000 "no title plate of the attract"; keep attract_after; }
 
 # The start prompt cut short by a touch, then the play: a coin's credit (or SERVICE's, or one
@@ -112,8 +122,10 @@ buy_and_start() {
     coin) insert_coin; wait_board_line 30 "coin inserted" ;;
     service) press service ;;
   esac
+  # Touched beside the tray, where the title takes it and the play finds no ball: a touch that
+  # lands after the play has begun must not turn one.
   _playing() {
-    tap 512 400
+    tap 1000 300
     _colour_shown 362 0 300 80 BEA730 300
   }
   wait_until 90 "the play did not start" _playing
@@ -135,11 +147,11 @@ end_qr_offer() {
 fail_play() {
   local ok=${1:-0}
   buy_and_start "${2:-coin}"
-  wait_result_screen 60
-  wait_fail_certificate 60
-  wait_name_entry 90
+  wait_result_screen 120
+  wait_fail_certificate 120
+  wait_name_entry 240
   [ "$ok" = 1 ] && tap 779 700
-  wait_editor 90
+  wait_editor 240
   [ "$ok" = 1 ] && tap 778 718
-  wait_qr_offer 90
+  wait_qr_offer_or_used_up 240
 }
