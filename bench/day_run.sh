@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A day of the cabinet, compressed: booted by its launcher and left in the attract, it is fed
 # plays by coins and touches (5-second plays, OK touched at once on the name entry and the
-# editor, the QR offer cut short by touches). Every 5 plays it samples the game's resident set
-# size and open file descriptors (/proc) and the count of live device objects (textures, fonts,
-# meshes: a gdb batch read of the shared device instance's object list). It passes when none of
-# them grows from play 10 to the last play and every play is in the bookkeeping file.
+# editor, the QR offer cut short by touches; once the list's codes are all issued, the "NO MORE
+# QR" board instead, as an operator's day goes when the list runs out). Every 5 plays it samples
+# the game's resident set size and open file descriptors (/proc) and the count of live device
+# objects (textures, fonts, meshes: a gdb batch read of the shared device instance's object
+# list). It passes when none of them grows from play 10 to the last play, every play is in the
+# bookkeeping file and every code offered is counted as issued.
 #
 #   bash bench/day_run.sh BUILD [PLAYS] [FIGURES]     (inside xvfb-run, or with a DISPLAY)
 #
@@ -39,8 +41,10 @@ boot_cabinet
 start=$(date +%s)
 samples=""
 declare -A at10
+offers=0 boards=0
 for n in $(seq 1 "$plays"); do
   fail_play 1
+  [ "$qr_shown" = offer ] && offers=$((offers + 1)) || boards=$((boards + 1))
   end_qr_offer
   if [ $((n % 5)) = 0 ] || [ "$n" = "$plays" ] || [ "$n" = 1 ]; then
     line="$n $(( $(date +%s) - start )) $(rss_kib) $(fds) $(device_objects)"
@@ -59,9 +63,12 @@ total=$(field 'r["total"]')
 counted=$(field 'sum(r["block"]["rank_count"])')
 scored=$(field 'r["block"]["stats"]["score"]["count"]')
 logged=$(field 'len(r["block"]["play_log"])')
+issued=$(field 'r["qr_issued"]')
+limit=$(field 'r["qr_limit"]')
 {
   echo "plays $plays in $wall s (after loading), $(( wall / plays )) s a play"
   echo "record: TOTAL $total, rank counts $counted, scores counted $scored, play log $logged entries"
+  echo "QR: $offers offers, $boards used-up boards; $issued of $limit codes issued in the record"
   echo "samples: play, seconds, resident KiB, open fds, live device objects"
   echo -n "$samples"
   [ -n "${at10[rss]:-}" ] && echo "at play 10: ${at10[rss]} KiB, ${at10[fds]} fds, ${at10[obj]} device objects; at play $plays: $last_rss KiB, $last_fds fds, $last_obj device objects"
@@ -69,6 +76,8 @@ logged=$(field 'len(r["block"]["play_log"])')
 
 [ "$total" = "$plays" ] && [ "$counted" = "$plays" ] && [ "$scored" = "$plays" ] ||
   fail "not every play is in the record (TOTAL $total, ranks $counted, scores $scored)"
+[ "$issued" = "$offers" ] && [ "$issued" -le "$limit" ] && [ "$offers" = $(( plays < limit ? plays : limit )) ] ||
+  fail "QR codes: $offers offers, $issued issued, limit $limit"
 want_logged=$(( plays < 10 ? plays : 10 ))
 [ "$logged" = "$want_logged" ] || fail "the play log holds $logged entries"
 if [ -n "${at10[rss]:-}" ]; then

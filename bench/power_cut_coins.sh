@@ -5,4 +5,4 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
-exec xvfb-run -a -s "-screen 0 1024x768x24" python3 "$here/tests/e2e/power_cut.py" "$build" "${2:-100}" "${3:-1}"
+exec bash "$here/tests/e2e/own_display.bash" python3 "$here/tests/e2e/power_cut.py" "$build" "${2:-100}" "${3:-1}"

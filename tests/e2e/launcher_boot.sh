@@ -78,9 +78,7 @@ boot_from() {
 
   # Escape ends the launcher. With no window manager here to activate the window left on top
   # when the game's goes, the test gives it the focus.
-  xdotool windowfocus --sync "$logo_window"
-  xdotool key --window "$logo_window" Escape || xdotool key Escape
-  wait_until 60 "Escape did not end logo" _gone "$logo_pid"
+  escape_until_gone 60 "Escape did not end logo" "$logo_pid" "$logo_window"
   wait "$logo_pid"
   status=$?
   logo_pid=""

@@ -28,6 +28,9 @@
 #                                             or a page change has finished
 #   wait_window [DEADLINE]                    the game's window exists; its id in $window
 #   wait_stderr TENTHS PATTERN                a line of the game's stderr matches (grep BRE)
+#   escape_until_gone DEADLINE WHAT PID WINDOW
+#                                             Escape to WINDOW (focused first), sent again
+#                                             about once a second, until process PID has gone
 #
 # The wait's last finding (a field's value, a pixel count) is added to its FAIL message.
 # After each screen wait the screenshot it matched is in $shot ($work/shot.png); take one
@@ -149,6 +152,20 @@ wait_window() {
     [ -n "$window" ]
   }
   wait_until "${1:-60}" "no window titled Kurumaru" _find_window
+}
+
+# A key sent once can be lost while a program is busy (a launcher waiting for its child, a
+# loading screen): sending it again costs nothing once the program has gone.
+escape_until_gone() {
+  local tries=0
+  _escape_sent() {
+    kill -0 "$3" 2>/dev/null || return 0
+    if [ $(( tries++ % 10 )) -eq 0 ]; then
+      { xdotool windowfocus "$4"; xdotool key --window "$4" Escape; } 2>/dev/null || xdotool key Escape 2>/dev/null
+    fi
+    return 1
+  }
+  wait_until "$1" "$2" _escape_sent "$@"
 }
 
 wait_stderr() {

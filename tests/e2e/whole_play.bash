@@ -56,18 +56,17 @@ boot_cabinet() {
 
 # Escape ends the game, then the launcher (given the focus: no window manager here).
 shut_down() {
-  xdotool key --window "$window" Escape || xdotool key Escape
-  _gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-  local pid=$game_pid
+  # The game is the launcher's child: the waits must not take its end for a failure.
+  local pid=$game_pid logo_window
   game_pid=""
-  wait_until 60 "Escape did not end the game" _gone
-  game_pid=$pid
-  local ids
-  ids=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
-  [ -n "$ids" ] && xdotool windowfocus --sync "$ids" && xdotool key --window "$ids" Escape
-  _logo_gone() { ! kill -0 "$logo_pid" 2>/dev/null; }
-  game_pid=""
-  wait_until 30 "Escape did not end logo" _logo_gone
+  escape_until_gone 60 "Escape did not end the game" "$pid" "$window"
+  _logo_window() {
+    kill -0 "$logo_pid" 2>/dev/null || return 0
+    logo_window=$(xdotool search --onlyvisible --pid "$logo_pid" 2>/dev/null | head -n 1)
+    [ -n "$logo_window" ]
+  }
+  wait_until 30 "logo's window is gone" _logo_window
+  [ -n "$logo_window" ] && escape_until_gone 30 "Escape did not end logo" "$logo_pid" "$logo_window"
   wait "$logo_pid"
   status=$?
   logo_pid=""
@@ -103,6 +102,18 @@ wait_fail_certificate() { wait_colour "$1" 412 370 200 60 808080 100 "no FAIL ce
 wait_name_entry()    { wait_colour "$1" 300 35 40 30 C44060 600 "no ENTER NAME heading"; keep name_entry; }
 wait_editor()        { wait_colour "$1" 310 35 40 20 476AB3 400 "no NOREN EDIT heading"; keep editor; }
 wait_qr_offer()      { wait_colour "$1" 312 250 400 250 CEE9FB 3000 "no QR offer"; keep qr_offer; }
+# After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
+# (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which.
+wait_qr_offer_or_used_up() {
+  _offer_or_board() {
+    _colour_shown 312 250 400 250 CEE9FB 3000 && { qr_shown=offer; return 0; }
+    [ "$(colour_count 265 331 494 96 FFFFFF)" -ge 30000 ] && { qr_shown=used_up; return 0; }
+    return 1
+  }
+  qr_shown=""
+  wait_until "$1" "neither the QR offer nor the used-up board" _offer_or_board
+  keep "qr_$qr_shown"
+}
 wait_attract()       { wait_colour "$1" 412 380 200 40 F2E3B6 3000 "no title plate of the attract"; keep attract_after; }
 
 # The start prompt cut short by a touch, then the play: a coin's credit (or SERVICE's, or one
@@ -141,5 +152,5 @@ fail_play() {
   [ "$ok" = 1 ] && tap 779 700
   wait_editor 90
   [ "$ok" = 1 ] && tap 778 718
-  wait_qr_offer 90
+  wait_qr_offer_or_used_up 90
 }
