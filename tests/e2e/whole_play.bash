@@ -292,20 +292,20 @@ near_colour() {
         -format "%[fx:abs(r*255-$r)<40 && abs(g*255-$g)<40 && abs(b*255-$b)<40]" info:)" = 1 ]
 }
 
-# The editor: mark 6 and cloth 2 chosen (each shown chosen before the next tap), then OK.
-choose_mark6_cloth2() {
-  # A chosen mark shows its pressed picture, unlike mark 5 beside it.
-  _mark_pressed() {
-    _region_holds 0 0 1 1 1 || return 1
-    ! near_colour 120 545 "$(convert "$shot" -format '%[hex:p{22,545}]' info: | cut -c1-6)"
-  }
-  tap $((16 + 98 + 48)) $((401 + 135 + 67))
-  wait_until 30 "mark 6 not shown pressed" _mark_pressed
-  # The preview shows cloth 2 (dark green) inside its frame.
-  _cloth2_shown() { _region_holds 0 0 1 1 1 && near_colour 380 200 1a5a2a; }
-  tap $((519 + 196 + 48)) $((401 + 67))
-  wait_until 30 "no cloth 2 in the preview" _cloth2_shown
-  _mark_pressed || fail "mark 6 no longer shown pressed"
+# The editor: mark MARK and cloth CLOTH chosen (each shown chosen before the next tap), then
+# OK. Marks stand in two rows of five from (16, 401), cloths in one row from (519, 401), 98
+# apart; which can be chosen depends on the rank. choose_designs MARK CLOTH (cloth not 0)
+choose_designs() {
+  local col=$(($1 % 5)) row=$(($1 / 5))
+  # A chosen mark's button turns orange.
+  _mark_chosen() { _region_holds 0 0 1 1 1 && near_colour $((30 + 98 * col)) $((420 + 135 * row)) FDB963; }
+  tap $((16 + 98 * col + 48)) $((401 + 135 * row + 67))
+  wait_until 30 "mark $1 not shown chosen" _mark_chosen
+  # The preview's cloth is no longer cloth 0's dark blue.
+  _cloth_shown() { _region_holds 0 0 1 1 1 && ! near_colour 380 200 1B2A6A; }
+  tap $((519 + 98 * $2 + 48)) $((401 + 67))
+  wait_until 30 "no cloth $2 in the preview" _cloth_shown
+  _mark_chosen || fail "mark $1 no longer shown chosen"
   keep editor_chosen
   tap 778 718
 }
