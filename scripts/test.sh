@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, rendering, serial and end-to-end
-# tests in the normal build; then the unit tests once more under ASan and UBSan; then every fuzz
-# target over its corpus and for a short fixed-seed run, with the libraries instrumented.
+# tests in the normal build; then the unit, rendering and launcher tests and a few end-to-end
+# tests once more under ASan and UBSan; then every fuzz target over its corpus and for a short
+# fixed-seed run, with the libraries instrumented.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,8 +14,11 @@ cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRG_SANITIZE=ON -DBRG_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 600 -L '^(platform|engine|system|game)$')
+# A sanitizer report fails its test: the unit, rendering and launcher tests end with it, and the
+# chosen end-to-end tests (label e2e_sanitized) check every process's report file.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600 \
+  -L '^(platform|engine|system|game|gfx|launcher|e2e_sanitized)$')
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DBRG_FUZZ=ON -DBRG_TESTS=OFF -DBRG_BENCH=OFF >/dev/null

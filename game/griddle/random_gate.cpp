@@ -1,10 +1,10 @@
 #include "game/griddle/random_gate.h"
 
-#include <cstdlib>
+#include "platform/os/random.h"
 
 bool STRandomGate::Check() {
   previous = count;
-  if (count == 0 || static_cast<uint32_t>(std::rand()) % count == count / 2) {
+  if (count == 0 || static_cast<uint32_t>(plat::Rand()) % count == count / 2) {
     count = reset;
     return true;
   }

@@ -12,7 +12,7 @@ struct STRandomGate {
   static STRandomGate Make(uint32_t resetValue, uint32_t stepValue) {
     return STRandomGate{resetValue, stepValue, resetValue, resetValue};
   }
-  // Draws rand() unless the count is 0. True: the gate opens and starts over.
+  // Draws the generator unless the count is 0. True: the gate opens and starts over.
   bool Check();
   // After an opening: a played cue makes the next opening less likely, a cue not played more.
   void Adjust(bool played);

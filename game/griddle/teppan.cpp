@@ -1,7 +1,5 @@
 #include "game/griddle/teppan.h"
 
-#include <cstdlib>
-
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_channel.h"
@@ -10,6 +8,7 @@
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/os/random.h"
 
 namespace {
 constexpr float kStepMsF = 16.0f;
@@ -147,7 +146,7 @@ void CTEPPAN::Step() {
 
 void CTEPPAN::Chatter() {
   if (!chatterGate.Check()) return;
-  if ((cooking == 0 && waiting == 0) || std::rand() % 6 == 3) {
+  if ((cooking == 0 && waiting == 0) || plat::Rand() % 6 == 3) {
     if (g_SoundHost) g_SoundHost->voice.Play(kChatterSituation, GetGroupVolume(VOL_VOICE));
     return;
   }
@@ -182,7 +181,7 @@ void CTEPPAN::OnBurnt(uint32_t hole, bool burnt) {
 }
 
 void CTEPPAN::SpreadSmoke(uint32_t hole) {
-  const int r = std::rand();
+  const int r = plat::Rand();
   if ((r & 3) == 0) return;  // one time in four the smoke stays put
   const int bits = r >> 2;
   int row = static_cast<int>(hole) / kHoleColumns, column = static_cast<int>(hole) % kHoleColumns;

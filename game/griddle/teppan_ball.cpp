@@ -8,6 +8,7 @@
 #include "engine/sound/sound_pack.h"
 #include "game/effect/effect_pool.h"
 #include "game/griddle/teppan.h"
+#include "platform/os/random.h"
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -301,11 +302,11 @@ void CTeppanBall::SetCookStage(uint32_t newStage, uint32_t fadeMs, bool effects)
 void CTeppanBall::ApplyRestingPose(uint32_t forStage) {
   plat::Quaternion q = plat::QuaternionIdentity();
   if (forStage == 1) {
-    q = plat::QuaternionRotationAxis({0, 1, 0}, static_cast<float>(std::rand() % 20) * 0.1f * kPi);
+    q = plat::QuaternionRotationAxis({0, 1, 0}, static_cast<float>(plat::Rand() % 20) * 0.1f * kPi);
   } else if (forStage == 2 || forStage == 3) {
-    const float y = static_cast<float>(std::rand() % 3 - 1);
-    const float z = static_cast<float>(std::rand() % 3 - 1);
-    const float turns = 30.0f + static_cast<float>(std::rand() % 70) * 0.01f;
+    const float y = static_cast<float>(plat::Rand() % 3 - 1);
+    const float z = static_cast<float>(plat::Rand() % 3 - 1);
+    const float turns = 30.0f + static_cast<float>(plat::Rand() % 70) * 0.01f;
     q = plat::QuaternionRotationAxis(plat::Vec3Normalize({1, y, z}), turns * kPi);
   }
   orientation = q;
@@ -321,7 +322,7 @@ void CTeppanBall::WriteOrientation() {
 
 void CTeppanBall::ChoosePose(int32_t k) {
   // Only 0..6 come from callers who choose; anything else (the wait's -1) is a random pose.
-  if (k < 0 || k > 6) k = std::rand() % 8;
+  if (k < 0 || k > 6) k = plat::Rand() % 8;
   pose = static_cast<uint32_t>(k);
   turnDirection = kPoses[pose].direction;
   turnSense = kPoses[pose].sense;
@@ -375,9 +376,9 @@ void CTeppanBall::UpdateModelFx() {
     const float p = shakeTimer.IsRunning() ? shakeTimer.GetProgress() : 1.0f;
     const float a = InverseLerpClamped(p, 0.5f, 1.0f);
     if (framesInState % 2 == 0) {
-      shakeOffset[0] = static_cast<float>(5 - std::rand() % 10) * 0.015f;
-      shakeOffset[1] = static_cast<float>(std::rand() % 5) * 0.01f + 0.01f;
-      shakeOffset[2] = static_cast<float>(5 - std::rand() % 10) * 0.015f;
+      shakeOffset[0] = static_cast<float>(5 - plat::Rand() % 10) * 0.015f;
+      shakeOffset[1] = static_cast<float>(plat::Rand() % 5) * 0.01f + 0.01f;
+      shakeOffset[2] = static_cast<float>(5 - plat::Rand() % 10) * 0.015f;
     }
     float p3[3];
     for (int i = 0; i < 3; ++i) p3[i] = restPosition[i] + a * shakeOffset[i];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
@@ -16,6 +15,7 @@
 #include "game/effect/effect_pool.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/clock.h"
+#include "platform/os/random.h"
 #include "system/record/play_result.h"
 #include "system/resident/credit_panel.h"
 #include "system/resident/resident_inst.h"
@@ -119,7 +119,7 @@ CMod_GameNormal::~CMod_GameNormal() {
 
 bool CMod_GameNormal::Init() {
   if (!CMod_GameBase::Init()) return false;
-  std::srand(plat::TimeGetTime());
+  plat::Srand(plat::TimeGetTime());
   hurryDone = halfTimeDone = 0;
   if (g_ResourceInst) {
     // Both settings through the one clamp, so a damaged record reads inside the tables.
@@ -309,11 +309,11 @@ void CMod_GameNormal::StepBegin() {
 
 void CMod_GameNormal::StepPlay() {
   if (burstCountdown == 0) {
-    burstCountdown = static_cast<uint32_t>(std::rand() % 120 + 40);
-    const float growth = 2.0f + 0.2f * static_cast<float>(std::rand() % 10);
-    const auto life = static_cast<uint32_t>(std::rand() % 1200 + 800);
-    const auto y = static_cast<float>(std::rand() % 500 + 200);
-    const auto x = static_cast<float>(std::rand() % 600 + 100);
+    burstCountdown = static_cast<uint32_t>(plat::Rand() % 120 + 40);
+    const float growth = 2.0f + 0.2f * static_cast<float>(plat::Rand() % 10);
+    const auto life = static_cast<uint32_t>(plat::Rand() % 1200 + 800);
+    const auto y = static_cast<float>(plat::Rand() % 500 + 200);
+    const auto x = static_cast<float>(plat::Rand() % 600 + 100);
     SpawnEffect(x, y, 0x10FFFFFFu, life, 0.2f, 0.8f, growth);
   } else {
     burstCountdown -= 1;
@@ -369,7 +369,7 @@ void CMod_GameNormal::StepFinish() {
   griddle.sizzleLevel.MoveTo(0.0f, 1500);
   griddle.active = 0;
   for (CTeppanBall& b : griddle.balls) b.SetState(BALL_FROZEN);
-  PlayVoiceClipDelayed(500, std::rand() % 10 < 6 ? 53 : 54);
+  PlayVoiceClipDelayed(500, plat::Rand() % 10 < 6 ? 53 : 54);
   ZoomIn(GN_SPR_FINISH);
 }
 
@@ -510,7 +510,7 @@ void CMod_GameNormal::SpawnStep() {
     spawnCountdown -= 1;
     return;
   }
-  CTeppanBall& b = griddle.balls[std::rand() % kHoleCount];
+  CTeppanBall& b = griddle.balls[plat::Rand() % kHoleCount];
   switch (b.state) {
     case BALL_IDLE:
       if (markersLeft > 0) {
@@ -532,7 +532,7 @@ void CMod_GameNormal::SpawnStep() {
     case BALL_GONE: spawnCountdown = Countdown(g_SpawnWaitSoon[level], spawnFactor); break;
     default: spawnCountdown = Countdown(g_SpawnWaitBusy[level], spawnFactor); break;
   }
-  if (std::rand() % 3 == 1) spawnCountdown /= static_cast<uint32_t>(2 + (std::rand() & 1));
+  if (plat::Rand() % 3 == 1) spawnCountdown /= static_cast<uint32_t>(2 + (plat::Rand() & 1));
 }
 
 void CMod_GameNormal::OnGameEvent(int32_t, int32_t kind, int32_t value, int32_t) {
@@ -661,19 +661,19 @@ void CMod_GameNormal::HandleGuideTouch(const DSPoint& p) {
   }
   if (bannerTouchesInPlay < 3) {
     RequestVoice(24);
-    if (clipDue) PlayVoiceClip(82 + std::rand() % 3);
+    if (clipDue) PlayVoiceClip(82 + plat::Rand() % 3);
   } else if (clipDue) {
-    PlayVoiceClip(85 + std::rand() % 3);
+    PlayVoiceClip(85 + plat::Rand() % 3);
   }
 }
 
 void CMod_GameNormal::TurnAllBalls() {
   for (CTeppanBall& b : griddle.balls) b.Tap();
   for (int i = 0; i < 4; ++i) {
-    const auto x = static_cast<float>(std::rand() % 600 + 100);
-    const auto y = static_cast<float>(std::rand() % 500 + 200);
-    const auto life = static_cast<uint32_t>(std::rand() % 800 + 1600);
-    const float growth = 2.0f + 0.2f * static_cast<float>(std::rand() % 10);
+    const auto x = static_cast<float>(plat::Rand() % 600 + 100);
+    const auto y = static_cast<float>(plat::Rand() % 500 + 200);
+    const auto life = static_cast<uint32_t>(plat::Rand() % 800 + 1600);
+    const float growth = 2.0f + 0.2f * static_cast<float>(plat::Rand() % 10);
     SpawnEffect(x, y, 0x20FFFFFFu, life, 0.2f, 0.8f, growth);
   }
 }

@@ -1,10 +1,10 @@
 #include "game/title/op_teppan.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/effect/effect_pool.h"
 #include "game/title/title.h"
+#include "platform/os/random.h"
 
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -103,7 +103,7 @@ void COPTEPPAN::SetHole(CTeppanBall& ball, int32_t kind) {
 void COPTEPPAN::ApplyLayout(const int32_t* layout, bool hold) {
   ClearScript();
   for (int i = 0; i < kHoleCount; ++i) {
-    const int32_t kind = layout ? layout[i] : std::rand() % 2 + 1;
+    const int32_t kind = layout ? layout[i] : plat::Rand() % 2 + 1;
     SetHole(balls[i], kind);
     balls[i].hold = hold ? 1 : 0;
   }
@@ -120,7 +120,7 @@ void COPTEPPAN::SpawnStep() {
     --spawnCountdown;
     return;
   }
-  CTeppanBall& ball = balls[std::rand() % kHoleCount];
+  CTeppanBall& ball = balls[plat::Rand() % kHoleCount];
   if (ball.state == BALL_IDLE) {
     if (markersLeft > 0) {
       --markersLeft;
@@ -131,16 +131,16 @@ void COPTEPPAN::SpawnStep() {
   } else {
     spawnCountdown = kSpawnCountdownBusy;
   }
-  spawnCountdown /= static_cast<uint32_t>(std::rand() % 3 + 1);
+  spawnCountdown /= static_cast<uint32_t>(plat::Rand() % 3 + 1);
 }
 
 void COPTEPPAN::ChooseAutoScript() {
-  const CTeppanBall& ball = balls[std::rand() % kHoleCount];
+  const CTeppanBall& ball = balls[plat::Rand() % kHoleCount];
   const int32_t hole = static_cast<int32_t>(ball.hole);
-  if (ball.state == BALL_COOKING && ball.framesInState > static_cast<uint32_t>(std::rand() % 20 + 40)) {
-    SetScript(MakeToolScript(hole, std::rand() % 200 + 200));
+  if (ball.state == BALL_COOKING && ball.framesInState > static_cast<uint32_t>(plat::Rand() % 20 + 40)) {
+    SetScript(MakeToolScript(hole, plat::Rand() % 200 + 200));
   } else if (ball.state == BALL_IDLE) {
-    SetScript(MakePauseScript(std::rand() % 10 + 5));
+    SetScript(MakePauseScript(plat::Rand() % 10 + 5));
   }
 }
 

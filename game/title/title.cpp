@@ -1,6 +1,5 @@
 #include "game/title/title.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/device/device_inst.h"
@@ -14,6 +13,7 @@
 #include "game/effect/effect_pool.h"
 #include "game/title/title_layout.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/os/random.h"
 #include "system/record/app_link.h"
 #include "system/record/play_result.h"
 #include "system/resident/resident_inst.h"
@@ -120,7 +120,7 @@ bool SpendCredit() { return g_ResourceInst && g_ResourceInst->SpendCredit(); }
 
 }  // namespace
 
-bool CoinFlip() { return (std::rand() & 1) == 0; }
+bool CoinFlip() { return (plat::Rand() & 1) == 0; }
 
 CMod_Title::CMod_Title(CMyApp* app, int32_t v) : CMod_GameBase(app, v) { logo.owner = this; }
 
@@ -551,26 +551,26 @@ void CMod_Title::OnStep() {
 
 void CMod_Title::Greet() {
   int32_t first;
-  if (std::rand() % 10 < 6) {
+  if (plat::Rand() % 10 < 6) {
     first = CoinFlip() ? 42 : 43;
   } else {
     first = CoinFlip() ? 44 : 45;
   }
   PlayVoiceClipDelayed(1000, first);
-  PlayVoiceClipDelayed(5300, 92 + std::rand() % 3);
+  PlayVoiceClipDelayed(5300, 92 + plat::Rand() % 3);
 }
 
 void CMod_Title::StepAttract(uint32_t k) {
   if (k == 0) {
     attractTimer.wait = kAttractMs;
     ShowStateVisuals();
-    voiceCountdown = static_cast<uint32_t>(std::rand() % 4 + 3) * 300;
+    voiceCountdown = static_cast<uint32_t>(plat::Rand() % 4 + 3) * 300;
   }
   if (voiceCountdown > 0) {
     --voiceCountdown;
   } else if (!IsVoicePlaying()) {
     RequestVoice(kVoiceSituationAttract);
-    voiceCountdown = static_cast<uint32_t>(std::rand() % 4 + 3) * 300;
+    voiceCountdown = static_cast<uint32_t>(plat::Rand() % 4 + 3) * 300;
   }
   if (!attractTimer.Tick()) return;
   // The demonstration waits for the curtain to have shown every entry, for the rank QR

@@ -150,5 +150,5 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   void MoveCurtain(float ms, float dx, float dy, bool reversed);
 };
 
-// True when rand() is even.
+// True when the generator draws an even number.
 bool CoinFlip();

@@ -221,6 +221,18 @@ bool CoinShooter::QueueWhenPossible(const char command[kIoFrameSize]) {
   return false;
 }
 
+// Waits in 1 ms steps until the poll thread has written the queue; false when the driver stops.
+bool CoinShooter::AwaitSent() {
+  while (!stop_.load()) {
+    if (!IsSendPending()) return true;
+    plat::Sleep(1);
+  }
+  return false;
+}
+
+// The meter's on-time is counted from when "%151" has left, not from when it was queued: a
+// late poll would otherwise eat into the pulse, down to one poll period, too short for the
+// meter's coil to count.
 void CoinShooter::MeterLoop() {
   char on[kIoFrameSize], off[kIoFrameSize];
   MakeIoCommand(on, IO_OUT_METER, false);
@@ -229,6 +241,7 @@ void CoinShooter::MeterLoop() {
     plat::Sleep(1);
     if (g_IoBoard.load() != this || meterPulses_.load() <= 0) continue;
     if (!QueueAndFlush(on)) continue;
+    if (!AwaitSent()) return;
     plat::Sleep(kIoMeterOnMs);
     if (!QueueWhenPossible(off)) return;
     meterPulses_.fetch_sub(1);

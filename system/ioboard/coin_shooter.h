@@ -18,7 +18,7 @@ inline constexpr char kIoBoardPort[] = "COM3";
 inline constexpr int kIoOpenTries = 50;
 inline constexpr uint32_t kIoOpenPauseMs = 100;
 inline constexpr uint32_t kIoPollPeriodMs = 10;
-inline constexpr uint32_t kIoMeterOnMs = 60;
+inline constexpr uint32_t kIoMeterOnMs = 60;  // from when "%151" has been written
 inline constexpr int kIoQueueSize = 8;
 
 // Bytes fed into the frame assembler as if the board had sent them.
@@ -85,6 +85,7 @@ class CoinShooter {
   void PollLoop();
   void MeterLoop();
   bool QueueWhenPossible(const char command[kIoFrameSize]);
+  bool AwaitSent();
 
   std::atomic<uint32_t> state_{0};
   std::atomic<uint8_t> input_{0};

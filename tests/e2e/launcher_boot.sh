@@ -22,10 +22,8 @@ _logo_window() {
 # loaded the program); its pid in $game_pid.
 _game_started() {
   kill -0 "$logo_pid" 2>/dev/null || fail "logo ended without starting the game"
-  game_pid=$(cat /proc/"$logo_pid"/task/*/children 2>/dev/null | tr -d ' ')
-  [ -n "$game_pid" ] || return 1
-  wait_detail="its child runs $(readlink -f "/proc/$game_pid/exe")"
-  [ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$1")" ]
+  wait_detail="its children: $(cat /proc/"$logo_pid"/task/*/children 2>/dev/null)"
+  child_of "$logo_pid" "$1"
 }
 
 _bookkeeping_written() { [ -s "$1/_KuruLog_M.log" ] && [ -s "$1/_KuruLog_B.log" ]; }

@@ -34,8 +34,9 @@ continue
 end
 run
 EOF
+# The leak check cannot run under gdb's ptrace; in the sanitizer build the other checks still do.
 (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-   SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 0 > "$work/game.out" 2> "$work/game.err") &
+   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 0 > "$work/game.out" 2> "$work/game.err") &
 game_pid=$!
 wait_window
 

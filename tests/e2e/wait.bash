@@ -28,6 +28,8 @@
 #                                             or a page change has finished
 #   wait_window [DEADLINE]                    the game's window exists; its id in $window
 #   wait_stderr TENTHS PATTERN                a line of the game's stderr matches (grep BRE)
+#   child_of PID PROGRAM                      sets $game_pid to the child of process PID that
+#                                             runs PROGRAM (a path); fails while there is none
 #   escape_until_gone DEADLINE WHAT PID WINDOW
 #                                             Escape to WINDOW (focused first), sent again
 #                                             about once a second, until process PID has gone
@@ -152,6 +154,20 @@ wait_window() {
     [ -n "$window" ]
   }
   wait_until "${1:-60}" "no window titled Kurumaru" _find_window
+}
+
+# A launcher can have other short-lived children than the game (the desktop bus that SDL starts
+# on a display without one), so the child is told by the program it runs.
+child_of() {
+  local want pid
+  want=$(readlink -f "$2")
+  for pid in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+    if [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$want" ]; then
+      game_pid=$pid
+      return 0
+    fi
+  done
+  return 1
 }
 
 # A key sent once can be lost while a program is busy (a launcher waiting for its child, a

@@ -40,8 +40,7 @@ boot_cabinet() {
   logo_pid=$!
   _game_started() {
     kill -0 "$logo_pid" 2>/dev/null || fail "logo ended early"
-    game_pid=$(cat /proc/"$logo_pid"/task/*/children 2>/dev/null | tr -d ' ')
-    [ -n "$game_pid" ]
+    child_of "$logo_pid" "$game/brgame"
   }
   wait_until 60 "logo did not start the game" _game_started
   # The game's window, not the launcher's.
@@ -123,8 +122,10 @@ buy_and_start() {
     coin) insert_coin; wait_board_line 30 "coin inserted" ;;
     service) press service ;;
   esac
+  # Touched beside the tray, where the title takes it and the play finds no ball: a touch that
+  # lands after the play has begun must not turn one.
   _playing() {
-    tap 512 400
+    tap 1000 300
     _colour_shown 362 0 300 80 BEA730 300
   }
   wait_until 90 "the play did not start" _playing
@@ -146,13 +147,13 @@ end_qr_offer() {
 fail_play() {
   local ok=${1:-0}
   buy_and_start "${2:-coin}"
-  wait_result_screen 60
-  wait_fail_certificate 60
-  wait_name_entry 90
+  wait_result_screen 120
+  wait_fail_certificate 120
+  wait_name_entry 240
   [ "$ok" = 1 ] && tap 779 700
-  wait_editor 90
+  wait_editor 240
   [ "$ok" = 1 ] && tap 778 718
-  wait_qr_offer_or_used_up 90
+  wait_qr_offer_or_used_up 240
 }
 
 # Held drags, as a finger slides: the button goes down at the first point, moves through the

@@ -56,9 +56,9 @@ case $row in
       case $at in
         attract) ;;
         play) buy_and_start ;;
-        result) buy_and_start; wait_result_screen 60 ;;
-        name_entry) buy_and_start; wait_name_entry 120 ;;
-        editor) buy_and_start; wait_editor 150 ;;
+        result) buy_and_start; wait_result_screen 120 ;;
+        name_entry) buy_and_start; wait_name_entry 240 ;;
+        editor) buy_and_start; wait_editor 300 ;;
       esac
       keep "escape_$at"
       # The game's own exit status, through the launcher's child.

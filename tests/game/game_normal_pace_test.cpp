@@ -1,8 +1,7 @@
 // The normal game's pace curve, spawner, game events and the fortieth ball's banner.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "platform/os/random.h"
 #include "tests/game/griddle_fixture.h"
 
 namespace {
@@ -132,11 +131,11 @@ TEST_F(GameNormalPace, SpawnerCountdownsByWhatTheHoleHolds) {
       game->spawnCountdown = 0;
       game->spawnAccumulator = 0;
       game->markersLeft = 1;
-      std::srand(seed);
-      const int hole = std::rand() % 20;
+      plat::Srand(seed);
+      const int hole = plat::Rand() % 20;
       uint32_t want = r.wait;
-      if (std::rand() % 3 == 1) want /= static_cast<uint32_t>(2 + (std::rand() & 1));
-      std::srand(seed);
+      if (plat::Rand() % 3 == 1) want /= static_cast<uint32_t>(2 + (plat::Rand() & 1));
+      plat::Srand(seed);
       game->UpdateSpawner(17.0f);
       EXPECT_EQ(game->spawnCountdown, want) << r.state << " " << seed;
       if (r.state == BALL_IDLE) {
@@ -146,16 +145,25 @@ TEST_F(GameNormalPace, SpawnerCountdownsByWhatTheHoleHolds) {
       }
     }
   }
-  // A factor of 0 still waits one step.
-  game->spawnCountdown = 0;
+  // A factor that cuts the wait to nothing still waits one step: level 2's busy wait of 12 at
+  // the pulsed row 26 of a 300 s play (0.25 / 4, then x 0.9).
+  game->level = 2;
+  game->playTimeMs = 300000;
+  game->remaining = 1297;
+  game->score = 1;  // no multiple of forty
+  ASSERT_LT(12.0f * Pace(2, 1297, 3000, game->score, game->burnt).second, 1.0f);
   for (CTeppanBall& b : griddle().balls) b.SetState(BALL_BURNT);
-  game->playTimeMs = 0;
-  std::srand(2);
-  game->UpdateSpawner(0.0f);
-  game->spawnFactor = 0.0f;
-  game->spawnAccumulator = 17;
-  game->UpdateSpawner(0.0f);
-  EXPECT_LE(game->spawnCountdown, 1u);
+  unsigned seed = 1;
+  for (;; ++seed) {  // a seed whose draws leave the wait unshortened
+    plat::Srand(seed);
+    plat::Rand();
+    if (plat::Rand() % 3 != 1) break;
+  }
+  game->spawnCountdown = 0;
+  game->spawnAccumulator = 0;
+  plat::Srand(seed);
+  game->UpdateSpawner(17.0f);
+  EXPECT_EQ(game->spawnCountdown, 1u);
 }
 
 TEST_F(GameNormalPace, GameEventsCountOnlyInPlay) {

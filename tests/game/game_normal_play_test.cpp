@@ -8,13 +8,17 @@
 #include "engine/geometry/projection.h"
 
 #include "tests/game/griddle_fixture.h"
+#include "tests/game/read_back.h"
 
 namespace {
 
-using screentest::ScreenTest;
 using screentest::SoundStart;
 
-class GameNormalPlay : public ScreenTest {
+// The lettering's outline colours of the READY and GO pictures.
+constexpr uint32_t kReadyBlue = 0xFF2060E0;
+constexpr uint32_t kGoOrange = 0xFFE06000;
+
+class GameNormalPlay : public ReadBackTest {
  protected:
   // Runs frames until the module enters `state`; the clock when it did.
   uint32_t UntilState(CMod_GameNormal& m, int32_t s, int maxFrames = 2000) {
@@ -55,7 +59,10 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   Frames(*m, 30);
   const DSPoint ballAt = Centre(m->griddle.balls[7]);
   EXPECT_TRUE(Differs(Pixel(static_cast<int>(ballAt.x), static_cast<int>(ballAt.y)), emptyPlate));  // a ball
-  const uint32_t readyPixel = Pixel(500, 350);
+  // READY's blue lettering over the plate; GO's orange not yet.
+  const ScreenBox goBox{291, 310, 442, 148};
+  EXPECT_GT(CountNear(Capture(), goBox, kReadyBlue, 30), 2000);
+  EXPECT_EQ(CountNear(Capture(), goBox, kGoOrange, 30), 0);
   // Where the tray's first ball will sit, while the tray is empty.
   DSScreenPoint trayPlace;
   float ux = 0, uy = 0;
@@ -67,7 +74,9 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   EXPECT_EQ(CountSound(52), 1);
   Frames(*m, 30);
   EXPECT_EQ(CountSound(3), 1);  // 250 ms after GO
-  EXPECT_TRUE(Differs(Pixel(500, 350), readyPixel));
+  // GO's orange in its place, READY gone.
+  EXPECT_GT(CountNear(Capture(), goBox, kGoOrange, 30), 2000);
+  EXPECT_EQ(CountNear(Capture(), goBox, kReadyBlue, 30), 0);
 
   // The start music, then play.
   const uint32_t playAt = UntilState(*m, GN_PLAY);

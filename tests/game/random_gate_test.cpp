@@ -1,13 +1,12 @@
 // The random gate: when it opens on a given draw, its latest opening, and how Adjust moves it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "game/griddle/random_gate.h"
+#include "platform/os/random.h"
 
 TEST(RandomGate, OpensAtTheLatestAfterResetChecksAndStartsOver) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
-    std::srand(seed);
+    plat::Srand(seed);
     STRandomGate gate = STRandomGate::Make(6, 1);
     int checks = 0;
     bool opened = false;
@@ -23,13 +22,13 @@ TEST(RandomGate, OpensAtTheLatestAfterResetChecksAndStartsOver) {
 
 TEST(RandomGate, CheckFollowsTheDrawModuloTheCount) {
   // Replays the generator to know each draw and checks the rule draw % count == count / 2.
-  std::srand(7);
+  plat::Srand(7);
   STRandomGate gate = STRandomGate::Make(280, 1);
   for (int i = 0; i < 500; ++i) {
     const uint32_t before = gate.count;
-    std::srand(1000 + i);
-    const uint32_t draw = static_cast<uint32_t>(std::rand());
-    std::srand(1000 + i);
+    plat::Srand(1000 + i);
+    const uint32_t draw = static_cast<uint32_t>(plat::Rand());
+    plat::Srand(1000 + i);
     const bool opened = gate.Check();
     EXPECT_EQ(gate.previous, before);
     EXPECT_EQ(opened, before == 0 || draw % before == before / 2);
@@ -40,17 +39,17 @@ TEST(RandomGate, CheckFollowsTheDrawModuloTheCount) {
 TEST(RandomGate, ZeroCountOpensWithoutADrawAndStepsClampAtZero) {
   STRandomGate gate = STRandomGate::Make(5, 3);
   gate.count = 0;
-  std::srand(3);
-  const int next = std::rand();
-  std::srand(3);
+  plat::Srand(3);
+  const int next = plat::Rand();
+  plat::Srand(3);
   EXPECT_TRUE(gate.Check());
-  EXPECT_EQ(std::rand(), next);  // no draw taken
+  EXPECT_EQ(plat::Rand(), next);  // no draw taken
   gate.count = 2;
   // A count of 2 opens on odd draws only; on an even one the step of 3 clamps the count at 0.
   for (unsigned seed = 1;; ++seed) {
-    std::srand(seed);
-    if (std::rand() % 2 == 0) {
-      std::srand(seed);
+    plat::Srand(seed);
+    if (plat::Rand() % 2 == 0) {
+      plat::Srand(seed);
       break;
     }
   }

@@ -2,8 +2,7 @@
 // spreading to a neighbour, and the sizzle levels that follow what lies on the plate.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "platform/os/random.h"
 #include "tests/game/griddle_fixture.h"
 
 namespace {
@@ -37,6 +36,7 @@ TEST_F(Teppan, CountsWhatLiesOnThePlate) {
   ball(4).SetState(BALL_IDLE);
   ball(4).SetState(BALL_COOKING);
   ball(5).SetState(BALL_TURNING);
+  plat::Srand(3);  // the burnt ball's draw (48) keeps its smoke from spreading to a neighbour
   ball(6).SetState(BALL_BURNT);
   griddle().CountBalls();
   EXPECT_EQ(griddle().onPlate, 6);
@@ -67,7 +67,7 @@ TEST_F(Teppan, CuesPassTheirGateAndAskForTheirSituation) {
   }
   // The cue gate from its reset opens by the sixth request at the latest.
   for (unsigned seed = 1; seed <= 30; ++seed) {
-    std::srand(seed);
+    plat::Srand(seed);
     griddle().cueGate = STRandomGate::Make(6, 1);
     ClearSounds();
     int n = 0;
@@ -89,8 +89,8 @@ TEST_F(Teppan, BurntSmokeSpreadsToANeighbourOnThePlate) {
   for (uint32_t hole : {0u, 4u, 7u, 15u, 19u}) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
       for (CTeppanBall& b : griddle().balls) b.smoke.Show(false, 0);
-      std::srand(seed);
-      const int r = std::rand();
+      plat::Srand(seed);
+      const int r = plat::Rand();
       int row = static_cast<int>(hole) / 5, col = static_cast<int>(hole) % 5;
       const int d = ((r >> 2) & 2) ? 1 : -1;
       if ((r >> 2) & 1) {
@@ -99,7 +99,7 @@ TEST_F(Teppan, BurntSmokeSpreadsToANeighbourOnThePlate) {
         row += d;
       }
       const bool spreads = (r & 3) != 0 && row >= 0 && row < 4 && col >= 0 && col < 5;
-      std::srand(seed);
+      plat::Srand(seed);
       griddle().OnBurnt(hole, true);
       int smoking = 0;
       for (int i = 0; i < kHoleCount; ++i) {

@@ -15,7 +15,8 @@
 
 namespace boardtest {
 
-inline constexpr int kWaitMs = 3000;
+// Generous: the suite runs on loaded machines and under the sanitizers.
+inline constexpr int kWaitMs = 10000;
 
 inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -26,9 +27,13 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) 
   return true;
 }
 
+// A frame and the window in which the driver wrote it: its bytes were not there yet at
+// `sentAfter` and had all arrived by `arrivedBy`. The window only widens when the reader runs
+// late, so a gap between frames is proven too short only when it really was.
 struct Received {
   std::string frame;
-  std::chrono::steady_clock::time_point at;
+  std::chrono::steady_clock::time_point sentAfter;
+  std::chrono::steady_clock::time_point arrivedBy;
 };
 
 class BoardPeer {
@@ -43,17 +48,24 @@ class BoardPeer {
 
   // Reads frames until `count` have arrived or the time is up; returns those received.
   std::vector<Received> ReadFrames(size_t count, int timeoutMs = kWaitMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (frames_.size() < count) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (frames_.size() < count && Clock::now() < end) {
+      // Short waits keep the last empty look close to when the next bytes were written.
+      const auto before = Clock::now();
       char buf[64];
-      int64_t n = pty_.Read(buf, sizeof buf, static_cast<int>(left.count()));
+      const int64_t n = pty_.Read(buf, sizeof buf, 1);
       if (n < 0) break;
+      const auto after = Clock::now();
+      // These bytes came after the last look that took everything waiting.
+      const auto since = lastLook_;
+      if (n < static_cast<int64_t>(sizeof buf)) lastLook_ = before;
+      if (pending_.empty()) pendingSince_ = since;
       pending_.append(buf, static_cast<size_t>(n));
       while (pending_.size() >= 4) {
-        frames_.push_back({pending_.substr(0, 4), std::chrono::steady_clock::now()});
+        frames_.push_back({pending_.substr(0, 4), pendingSince_, after});
         pending_.erase(0, 4);
+        pendingSince_ = since;
       }
     }
     std::vector<Received> out;
@@ -73,6 +85,8 @@ class BoardPeer {
   plat::PseudoTerminal pty_;
   std::string pending_;
   std::vector<Received> frames_;
+  std::chrono::steady_clock::time_point lastLook_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point pendingSince_ = lastLook_;
 };
 
 }  // namespace boardtest

@@ -90,9 +90,11 @@ TEST_F(IoBoardTest, TwoCoinsGiveTwoMeterPulsesInOrder) {
   ASSERT_EQ(frames.size(), 4u);
   const Frames expected = {"%151", "%150", "%151", "%150"};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(frames[i].frame, expected[i]);
-  // The meter stays on about 60 ms (less up to one poll period).
-  EXPECT_GE(frames[1].at - frames[0].at, std::chrono::milliseconds(40));
-  EXPECT_GE(frames[3].at - frames[2].at, std::chrono::milliseconds(40));
+  // The meter stays on 60 ms from when "%151" left; the slack is for the terminal's own
+  // delivery delay. Fails only on a gap proven too short, however late the reader was.
+  const auto onAtLeast = std::chrono::milliseconds(kIoMeterOnMs - kIoPollPeriodMs);
+  EXPECT_GE(frames[1].arrivedBy - frames[0].sentAfter, onAtLeast);
+  EXPECT_GE(frames[3].arrivedBy - frames[2].sentAfter, onAtLeast);
   EXPECT_TRUE(WaitFor([&] { return board_->MeterPulsesPending() == 0; }));
   EXPECT_EQ(board_->coinEvents.load(), 2);
 }
@@ -133,7 +135,8 @@ TEST_F(IoBoardTest, NinthQueuedCommandIsDropped) {
   EXPECT_EQ(board_->QueuedCount(), 8);
   EXPECT_EQ(board_->QueueOutput(IO_OUT_FLUSH, false), kStatusOk);
   const Frames expected = {"%000", "%101", "%110", "%121", "%130", "%141", "%150", "%161"};
-  EXPECT_EQ(peer_->ReadFrameTexts(9, 300), expected);
+  EXPECT_EQ(peer_->ReadFrameTexts(8), expected);
+  EXPECT_TRUE(peer_->ReadFrameTexts(1, 200).empty());
   EXPECT_EQ(board_->QueueOutput(14, false), kStatusFail);
   EXPECT_EQ(board_->QueueOutput(-1, false), kStatusFail);
 }
@@ -186,7 +189,8 @@ TEST_F(IoBoardTest, OutputsArePacedOneEverySixFrames) {
   }
   EXPECT_EQ(sentAt, std::vector<int>{6});
   EXPECT_EQ(board_->scentRequest, 0);
-  EXPECT_EQ(peer_->ReadFrameTexts(2, 300), Frames{"%140"});
+  EXPECT_EQ(peer_->ReadFrameTexts(1), Frames{"%140"});
+  EXPECT_TRUE(peer_->ReadFrameTexts(1, 200).empty());
 }
 
 TEST(IoBoardNoPort, StartPayoutFailsWithoutMarkingWhenTheQueueIsBusy) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "board_peer.h"
 #include "store_test_support.h"
@@ -22,9 +23,11 @@ class BoardsimTest : public storetest::ScratchDirTest {};
 TEST_F(BoardsimTest, CoinFromTheSimulatedBoardBecomesTenCreditsAndIsSaved) {
   plat::testclock::Uninstall();
   applink_for_tests::Reset();
-  std::ofstream(dir_ / "board.script") << "800 coin\n4000 quit\n";
-  const std::string cmd = std::string(BRG_BINARY_DIR) + "/tools/boardsim/boardsim --script " +
-                          (dir_ / "board.script").string() + " --log " + (dir_ / "board.log").string();
+  // The board is driven through its control FIFO, so each step waits for the one before
+  // rather than for a time to have passed.
+  const std::string control = (dir_ / "board.control").string();
+  const std::string cmd = std::string(BRG_BINARY_DIR) + "/tools/boardsim/boardsim --control " +
+                          control + " --log " + (dir_ / "board.log").string();
   FILE* sim = popen(cmd.c_str(), "r");
   ASSERT_NE(sim, nullptr);
   char line[256] = {};
@@ -33,29 +36,40 @@ TEST_F(BoardsimTest, CoinFromTheSimulatedBoardBecomesTenCreditsAndIsSaved) {
   while (!slave.empty() && (slave.back() == '\n' || slave.back() == '\r')) slave.pop_back();
   ASSERT_EQ(slave.rfind("/dev/", 0), 0u) << slave;
   plat::SetSerialPortPath("COM3", slave);
+  auto tell = [&](const char* action) { std::ofstream(control) << action << '\n'; };
+  auto boardLog = [&] {
+    std::stringstream log;
+    log << std::ifstream(dir_ / "board.log").rdbuf();
+    return log.str();
+  };
 
   PLX_SYSInfo info;
   ApplyStartDefaults(info.record);
   PublishResidentSysInfo(&info);
   int32_t code = 1;
   ASSERT_TRUE(StartCabinetServices(code)) << code;
-  const bool credited = boardtest::WaitFor([&] {
+  tell("coin");
+  auto frame = [&] {
     g_CabinetServices->Update();
     info.UpdateCredits();
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  };
+  EXPECT_TRUE(boardtest::WaitFor([&] {
+    frame();
     return info.credits == 10;
-  }, 3000);
-  EXPECT_TRUE(credited);
+  }));
   SaveSettings();
   EXPECT_EQ(AppErrorCode(), 0);
-  // Let the blocker command reach the board before the driver closes.
-  for (int f = 0; f < 10; ++f) {
-    g_CabinetServices->Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-  }
+  // The blocker command and the whole meter pulse reach the board before the driver closes.
+  EXPECT_TRUE(boardtest::WaitFor([&] {
+    frame();
+    const std::string log = boardLog();
+    return log.find("%140") != std::string::npos && log.find("%150") != std::string::npos;
+  }));
   ReleaseCabinetServices();
   PublishResidentSysInfo(nullptr);
   plat::SetSerialPortPath("COM3", "");
+  tell("quit");
   pclose(sim);
 
   const auto file = storetest::ReadBytes(dir_ / "_KuruLog_M.log");
@@ -65,11 +79,10 @@ TEST_F(BoardsimTest, CoinFromTheSimulatedBoardBecomesTenCreditsAndIsSaved) {
   EXPECT_EQ(saved.total, 1u);
   EXPECT_EQ(saved.now, 1u);
 
-  std::stringstream log;
-  log << std::ifstream(dir_ / "board.log").rdbuf();
-  EXPECT_NE(log.str().find("%160"), std::string::npos);
-  EXPECT_NE(log.str().find("%151"), std::string::npos);
-  EXPECT_NE(log.str().find("%140"), std::string::npos);
+  const std::string log = boardLog();
+  EXPECT_NE(log.find("%160"), std::string::npos);
+  EXPECT_NE(log.find("%151"), std::string::npos);
+  EXPECT_NE(log.find("%140"), std::string::npos);
 }
 
 }  // namespace

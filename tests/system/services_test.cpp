@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -111,14 +112,13 @@ TEST_F(ServicesTest, ThreeCoinsInOneFrameCountThreePlaysAndBlockOnce) {
     g_CabinetServices->Update();
     WaitFor([&] { return !g_CabinetServices->board.IsSendPending(); });
   }
-  int blocks = 0, meterOn = 0;
-  for (const auto& f : peer_->ReadFrameTexts(20, 1000)) {
-    blocks += f == "%140";
-    meterOn += f == "%151";
-    EXPECT_NE(f, "%141");
-  }
-  EXPECT_EQ(blocks, 1);
-  EXPECT_EQ(meterOn, 3);
+  // One block and three meter pulses, then nothing more.
+  Frames frames = peer_->ReadFrameTexts(7);
+  for (const auto& f : peer_->ReadFrameTexts(1, 200)) frames.push_back(f);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), "%140"), 1);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), "%151"), 3);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), "%150"), 3);
+  EXPECT_EQ(frames.size(), 7u);
 }
 
 TEST_F(ServicesTest, CoinBlockIsSentOnceUnlessForced) {
@@ -133,7 +133,8 @@ TEST_F(ServicesTest, CoinBlockIsSentOnceUnlessForced) {
   runFrames();
   SetCoinBlock(true, false);
   runFrames();
-  EXPECT_EQ(peer_->ReadFrameTexts(2, 300), Frames{"%140"});
+  EXPECT_EQ(peer_->ReadFrameTexts(1), Frames{"%140"});
+  EXPECT_TRUE(peer_->ReadFrameTexts(1, 200).empty());
   SetCoinBlock(true, true);
   runFrames();
   SetCoinBlock(false, false);
