@@ -183,11 +183,14 @@ unset _row _col
 # Held sweeps over the plate until the result screen comes: each cooking ball the finger slides
 # onto is pressed, turned and served. The screen is looked at only after several sweeps: taking
 # a screenshot holds the game's drawing up, and the play's clock does not count a held-up frame.
+# The result is told by its SERVED panel (ResultN_Base00 at (89, 94)): GO's orange letters
+# cover the place of its heading at the start of the play.
 sweep_plate_until_result() {
+  pack_picture 'imgC/ResultN_Base00.png' 200x60+220+80 "$work/served_panel.png"
   _swept_to_result() {
     local pass
     for pass in 1 2 3 4 5 6 7 8; do drag_through 0.04 "${plate_path[@]}"; done
-    _colour_shown 412 0 200 40 C65214 1000
+    _region_like 309 174 200 60 "$work/served_panel.png" 300 15%
   }
   wait_until "$1" "no result screen after the sweeps of the plate" _swept_to_result
   keep result
