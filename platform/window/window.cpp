@@ -62,6 +62,7 @@ void TranslateWindowEvent(Window* wnd, const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST: Enqueue(wnd, WM_ACTIVATE, WA_INACTIVE, 0); break;
     case SDL_WINDOWEVENT_EXPOSED: Enqueue(wnd, WM_PAINT, 0, 0); break;
     case SDL_WINDOWEVENT_ENTER: Enqueue(wnd, WM_SETCURSOR, 0, 0); break;
+    case SDL_WINDOWEVENT_LEAVE: wnd->LosePointer(); break;
     case SDL_WINDOWEVENT_CLOSE: Enqueue(wnd, WM_CLOSE, 0, 0); break;
     default: break;
   }
@@ -92,6 +93,7 @@ void TranslateButton(Window* wnd, const SDL_MouseButtonEvent& e) {
   uint32_t message = downMsg;
   if (e.type == SDL_MOUSEBUTTONUP) message = downMsg + 1;
   else if (e.clicks >= 2 && e.clicks % 2 == 0) message = downMsg + 2;
+  wnd->TrackPointer(e.x, e.y);
   Enqueue(wnd, message, 0, MakeLParam(e.x, e.y));
 }
 
@@ -106,6 +108,7 @@ void TranslateEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (Window* w = FindWindow(e.motion.windowID)) {
+        w->TrackPointer(e.motion.x, e.motion.y);
         Enqueue(w, WM_SETCURSOR, 0, 0);
         Enqueue(w, WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y));
       }
@@ -276,11 +279,16 @@ void ClipCursor(const Rect*) {
 
 bool GetCursorPos(Window* wnd, int32_t* x, int32_t* y) {
   if (!IsWindow(wnd)) return false;
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(static_cast<SDL_Window*>(wnd->Native()), &wx, &wy);
-  *x = gx - wx;
-  *y = gy - wy;
+  if (wnd->PointerTracked()) {
+    *x = wnd->PointerX();
+    *y = wnd->PointerY();
+  } else {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(static_cast<SDL_Window*>(wnd->Native()), &wx, &wy);
+    *x = gx - wx;
+    *y = gy - wy;
+  }
   const Rect client = wnd->ClientRect();
   return *x >= client.left && *x < client.right && *y >= client.top && *y < client.bottom;
 }

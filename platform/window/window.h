@@ -58,6 +58,13 @@ class Window {
   uint32_t Id() const;     // SDL's window id (events name their window by it)
   void* Native() const { return native_; }  // the SDL_Window, for the gfx layer
   WndProc Proc() const { return proc_; }
+  // The pointer as the window's own mouse events last placed it, in client pixels; cleared when
+  // the pointer leaves the window. Tracked: the position is known from the events.
+  void TrackPointer(int x, int y) { pointerX_ = x; pointerY_ = y; pointerTracked_ = true; }
+  void LosePointer() { pointerTracked_ = false; }
+  bool PointerTracked() const { return pointerTracked_; }
+  int PointerX() const { return pointerX_; }
+  int PointerY() const { return pointerY_; }
 
  private:
   Window() = default;
@@ -68,6 +75,8 @@ class Window {
   WndProc proc_ = nullptr;
   void* native_ = nullptr;
   void* userData_ = nullptr;
+  int pointerX_ = 0, pointerY_ = 0;
+  bool pointerTracked_ = false;
 };
 
 // True while wnd is a live window made by Window::Create or Window::CreateAt.
@@ -98,7 +107,10 @@ void SetCursor(bool visible);
 // The desktop's work area; ClipCursor confines the pointer to it (null rect: free).
 Rect GetWorkArea();
 void ClipCursor(const Rect* rect);
-// The pointer in client pixels of wnd, and whether it lies inside its client area.
+// The pointer in client pixels of wnd, and whether it lies inside its client area. While the
+// pointer is over the window, or a button pressed in it is held, this is where its latest mouse
+// event put it: the desktop's pointer position is not kept current during a held button (X11
+// under a pointer grab), so a drag would freeze. Elsewhere it is the desktop position.
 bool GetCursorPos(Window* wnd, int32_t* x, int32_t* y);
 // Key and button state by virtual-key code, as the cabinet's GetAsyncKeyState and GetKeyState:
 // bit 15 set while held; GetAsyncKeyState also sets bit 0 when the key went down since it was

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The normal game as a player sees it, started by brgame_from at module 2 with the 5-second
 # time setting: READY, GO, the plate with its balls, FINISH, with a held button swept over the
-# hole centres during play; the result handed on equals the score digits on the FINISH frame.
+# hole centres during play, which serves balls; the result handed on equals the score digits on
+# the FINISH frame.
 # With the debug option, key F ends the play with a score of 9.
 # Runs inside xvfb-run; $1 is the build directory.
 set -u
@@ -80,13 +81,10 @@ game_pid=$!
 wait_window
 _have() { [ -f "$work/$1.png" ]; }
 wait_until 90 "READY was not reached" _have ready
-holds "$work/ready.png" 359 316 306 136 "$ready_rule" 0.05 || fail "no READY picture at (359, 316)"
 wait_until 30 "GO was not reached" _have go
-holds "$work/go.png" 291 310 442 148 "$go_rule" 0.05 || fail "no GO picture at (291, 310)"
-# The plate with its twenty poured balls (pale yellow).
-holds "$work/go.png" 0 150 770 600 "$ball_rule" 0.2 || fail "no balls on the plate"
 
-# The held button swept over the hole centres until the play has ended.
+# The held button swept over the hole centres until the play has ended, from GO on: the play
+# lasts 5 s, and the pictures are checked afterwards.
 # Real pointer events (an event sent to the window is not read as the touch panel); the window
 # lies at the screen's origin.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -103,6 +101,10 @@ _swept_to_the_end() {
 }
 wait_until 60 "FINISH was not reached" _swept_to_the_end
 xdotool mouseup 1
+holds "$work/ready.png" 359 316 306 136 "$ready_rule" 0.05 || fail "no READY picture at (359, 316)"
+holds "$work/go.png" 291 310 442 148 "$go_rule" 0.05 || fail "no GO picture at (291, 310)"
+# The plate with its twenty poured balls (pale yellow).
+holds "$work/go.png" 0 150 770 600 "$ball_rule" 0.2 || fail "no balls on the plate"
 holds "$work/finish.png" 103 260 818 248 "$finish_rule" 0.05 || fail "no FINISH picture at (103, 260)"
 keep
 shown=$(read_score "$work/finish.png")
@@ -115,10 +117,8 @@ wait_until 90 "the result screen asked for no next module" _next_after_result
 result=$(grep -A1 -E '^module [46]$' "$work/game.err" | grep '^play ' | head -n 1)
 echo "result handed on: $result"
 score=$(echo "$result" | sed -E 's/^play score ([0-9]+) .*/\1/')
-# The held sweep does not yet reliably reach the game as a held touch under Xvfb (the pick stops
-# following after the first moves), so a score of 0 is reported, not failed; the driver test
-# of the game serves balls with a held finger.
-[ "$score" -ge 1 ] || echo "NOTE: the sweep served no ball ($result)"
+# The held finger slid onto cooking balls presses and serves them.
+[ "$score" -ge 1 ] || fail "the held sweep served no ball ($result)"
 [ "$shown" = "$score" ] || fail "FINISH showed $shown but the result is $score"
 keep
 # The game under gdb, then gdb.

@@ -155,3 +155,161 @@ fail_play() {
   [ "$ok" = 1 ] && tap 778 718
   wait_qr_offer_or_used_up 240
 }
+
+# Held drags, as a finger slides: the button goes down at the first point, moves through the
+# rest (paced like a finger) and comes up. drag_through PAUSE X Y [X Y ...]
+drag_through() {
+  local pause=$1 args=()
+  shift
+  args=(mousemove --window "$window" "$1" "$2" mousedown 1)
+  shift 2
+  while [ $# -ge 2 ]; do
+    args+=(sleep "$pause" mousemove --window "$window" "$1" "$2")
+    shift 2
+  done
+  xdotool "${args[@]}" sleep "$pause" mouseup 1
+}
+
+# The plate's hole centres (the camera looks straight down on it) in one serpentine path.
+plate_path=()
+for _row in 0 1 2 3; do
+  for _col in 0 1 2 3 4; do
+    [ $((_row % 2)) = 1 ] && _col=$((4 - _col))
+    plate_path+=($((98 + 144 * _col)) $((241 + 144 * _row)))
+  done
+done
+unset _row _col
+
+# Held sweeps over the plate until the result screen comes: each cooking ball the finger slides
+# onto is pressed, turned and served. The screen is looked at only after several sweeps: taking
+# a screenshot holds the game's drawing up, and the play's clock does not count a held-up frame.
+# The result is told by its SERVED panel (ResultN_Base00 at (89, 94)): GO's orange letters
+# cover the place of its heading at the start of the play.
+sweep_plate_until_result() {
+  pack_picture 'imgC/ResultN_Base00.png' 200x60+220+80 "$work/served_panel.png"
+  _swept_to_result() {
+    local pass
+    for pass in 1 2 3 4 5 6 7 8; do drag_through 0.04 "${plate_path[@]}"; done
+    _region_like 309 174 200 60 "$work/served_panel.png" 300 15%
+  }
+  wait_until "$1" "no result screen after the sweeps of the plate" _swept_to_result
+  keep result
+}
+
+# Held circles round the large griddle's ball (centre 512 440 on the screen, 150 out): the
+# turning arrow flips every 5 s and a turn against it adds nothing, so the finger circles two
+# turns one way, then two the other, and again, until CMD [ARG...] succeeds.
+circle_path() {
+  local sense=$1 turns=$2 i a
+  for ((i = 0; i <= 8 * turns; i++)); do
+    a=$((sense * i * 45))
+    python3 -c "import math; a=math.radians($a); print(round(512 + 150 * math.sin(a)), round(440 - 150 * math.cos(a)))"
+  done
+}
+circle_ball_until() {
+  local deadline=$1 what=$2 cw ccw
+  shift 2
+  cw=$(circle_path 1 2 | tr '\n' ' ')
+  ccw=$(circle_path -1 2 | tr '\n' ' ')
+  _circled_until() {
+    local k
+    for k in 1 2 3 4; do
+      # shellcheck disable=SC2086
+      drag_through 0.03 $cw
+      # shellcheck disable=SC2086
+      drag_through 0.03 $ccw
+    done
+    "$@"
+  }
+  wait_until "$deadline" "$what" _circled_until "$@"
+}
+# From the result after the normal game: its heading gone (the bonus game has come), the ball
+# circled until the result after the bonus shows its TURNS panel (ResultB_Base00 at (89, 94)).
+circle_ball_until_result() {
+  _heading_gone() { ! _colour_shown 412 0 200 40 C65214 1000; }
+  wait_until 120 "the result after the normal game did not give way to the bonus game" _heading_gone
+  pack_picture 'imgC/ResultB_Base00.png' 200x60+220+80 "$work/turns_panel.png"
+  circle_ball_until "$1" "no result after the bonus while circling the ball" \
+    _region_like 309 174 200 60 "$work/turns_panel.png" 300 15%
+  keep result_bonus
+}
+
+# The certificate of the result after the bonus: the rank picture (drawn at (375, 292)) that
+# its text matches best of the eight, clearly better than the next (they differ in the digit
+# only); sets $shown_rank.
+rank_pictures=(KIC026_000 KIC027_000 KIC028_000 KIC042_000 KIC043_000 KIC044_000 KIC045_000 KIC046_000)
+wait_rank_certificate() {
+  local r
+  for r in 1 2 3 4 5 6 7 8; do
+    [ -f "$work/rank$r.png" ] || pack_picture "imgR/${rank_pictures[r - 1]}.png" 254x70+10+65 "$work/rank$r.png" '#FFFFF0'
+  done
+  shown_rank=""
+  _one_rank_shown() {
+    shot=$work/shot.png
+    screenshot "$shot" || return 1
+    local r off best=999999 next=999999 at=""
+    for r in 1 2 3 4 5 6 7 8; do
+      off=$(compare -metric AE -fuzz 15% "$shot[254x70+385+357]" "$work/rank$r.png" null: 2>&1)
+      off=${off%.*}
+      [ "$off" -ge 0 ] 2>/dev/null || return 1
+      if [ "$off" -lt "$best" ]; then next=$best; best=$off; at=$r
+      elif [ "$off" -lt "$next" ]; then next=$off; fi
+    done
+    wait_detail="rank $at differs by $best pixels, the next by $next"
+    [ "$best" -le 300 ] && [ $((next - best)) -ge 200 ] && shown_rank=$at
+  }
+  wait_until "$1" "no rank certificate after the bonus" _one_rank_shown
+  keep certificate_bonus
+}
+
+# Dark pixels (each channel below 30 %) of a block of the last screenshot: dark_pixels X Y W H.
+dark_pixels() {
+  convert "$shot" -crop "$3x$4+$1+$2" +repage -fx 'r<0.3 && g<0.3 && b<0.3' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The name typed on the touch keyboard: type_name "X Y" ... taps each key (centres on the
+# screen) and waits for a glyph in the next name cell (98 x 92 at (280 + 180 c, 134)).
+type_name() {
+  local cell=0 key before
+  for key in "$@"; do
+    _region_holds 0 0 1 1 1 || fail "no screenshot"
+    before=$(dark_pixels $((280 + 180 * cell)) 134 98 92)
+    # shellcheck disable=SC2086
+    tap $key
+    _glyph_typed() {
+      _region_holds 0 0 1 1 1 || return 1
+      local now
+      now=$(dark_pixels $((280 + 180 * $1)) 134 98 92)
+      wait_detail="$now dark pixels, $2 before"
+      [ $((now - $2)) -gt 300 ]
+    }
+    wait_until 30 "name cell $cell shows no glyph" _glyph_typed "$cell" "$before"
+    cell=$((cell + 1))
+  done
+  keep name_typed
+}
+
+# True when the colour at (x, y) of the last screenshot is within 40 of RRGGBB in each channel.
+near_colour() {
+  local r=$((16#${3:0:2})) g=$((16#${3:2:2})) b=$((16#${3:4:2}))
+  [ "$(convert "$shot" -crop "1x1+$1+$2" +repage \
+        -format "%[fx:abs(r*255-$r)<40 && abs(g*255-$g)<40 && abs(b*255-$b)<40]" info:)" = 1 ]
+}
+
+# The editor: mark MARK and cloth CLOTH chosen (each shown chosen before the next tap), then
+# OK. Marks stand in two rows of five from (16, 401), cloths in one row from (519, 401), 98
+# apart; which can be chosen depends on the rank. choose_designs MARK CLOTH (cloth not 0)
+choose_designs() {
+  local col=$(($1 % 5)) row=$(($1 / 5))
+  # A chosen mark's button turns orange.
+  _mark_chosen() { _region_holds 0 0 1 1 1 && near_colour $((30 + 98 * col)) $((420 + 135 * row)) FDB963; }
+  tap $((16 + 98 * col + 48)) $((401 + 135 * row + 67))
+  wait_until 30 "mark $1 not shown chosen" _mark_chosen
+  # The preview's cloth is no longer cloth 0's dark blue.
+  _cloth_shown() { _region_holds 0 0 1 1 1 && ! near_colour 380 200 1B2A6A; }
+  tap $((519 + 98 * $2 + 48)) $((401 + 67))
+  wait_until 30 "no cloth $2 in the preview" _cloth_shown
+  _mark_chosen || fail "mark $1 no longer shown chosen"
+  keep editor_chosen
+  tap 778 718
+}

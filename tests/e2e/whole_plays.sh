@@ -7,11 +7,12 @@
 set -u
 row=${3:-}
 if [ -z "$row" ]; then
-  for r in fail escape credits test_in_play day; do bash "$0" "$1" "$2" "$r" || exit 1; done
+  for r in fail escape credits test_in_play pass day; do bash "$0" "$1" "$2" "$r" || exit 1; done
   exit 0
 fi
 source "$(dirname "$0")/cabinet.bash"
 source "$(dirname "$0")/whole_play.bash"
+source "$(dirname "$0")/screen_pictures.bash"
 artefacts=$build/e2e-artifacts/$row
 rm -rf "$artefacts"
 mkdir -p "$artefacts"
@@ -118,6 +119,60 @@ case $row in
     [ "$status" -eq 0 ] || fail "logo ended with status $status"
     [ "$(field 'r["total"]')" = 1 ] || fail "the coin of the play is not counted"
     [ "$(field 'len(r["block"]["play_log"])')" = 0 ] || fail "the unfinished play is in the log"
+    ;;
+  pass)
+    # The pass road: a 150-second play at difficulty 0 in which held slides over the plate serve
+    # at least the 30 balls that pass, the bonus game with the finger circling the ball, the
+    # result after it with its rank, a name typed on the touch keyboard (た, こ, や), mark 2
+    # and cloth 1 chosen in the editor, the title after the play, the attract.
+    make_cabinet
+    start_board "1800000 quit"
+    prepare_record 1
+    kuru "$game/_KuruLog_M.log" set difficulty 0
+    kuru "$game/_KuruLog_B.log" set difficulty 0
+    boot_cabinet
+    [ "$(field 'r["block_index"]')" = 1 ] || fail "not the block of difficulty 0 and 150 s"
+    ranks_before=$(field 'r["block"]["rank_count"]')
+    rare_before=$(field 'r["block"]["rare_count"]')
+    total_before=$(field 'r["total"]')
+    started=$(date +%s)
+    buy_and_start
+    # The play's clock does not count frames held up by a loaded machine: far longer than 150 s.
+    sweep_plate_until_result 1200
+    # The pass announcement leads to the bonus game; its ball is circled until its result.
+    circle_ball_until_result 600
+    wait_rank_certificate 120
+    echo "rank shown after the bonus: $shown_rank"
+    wait_name_entry 120
+    type_name "333 321" "189 609" "621 321"
+    tap 779 700
+    wait_editor 120
+    # At the low ranks of this road the first four marks and cloths can be chosen.
+    choose_designs 2 1
+    wait_qr_offer_or_used_up 120
+    end_qr_offer
+    echo "the play took $(( $(date +%s) - started )) s from the coin to the attract"
+    wait_board_line 30 ' %161' "no payout started after the play"
+    shut_down
+    [ "$status" -eq 0 ] || fail "logo ended with status $status"
+    [ "$(field 'r["copies_equal"] and r["padding_zero"]')" = True ] || fail "the file's copies differ"
+    [ "$(field 'r["total"]')" = $((total_before + 1)) ] || fail "TOTAL not counted"
+    [ "$(field 'len(r["block"]["play_log"])')" = 1 ] || fail "not one play in the log"
+    read -r score rank design_a design_b name <<< "$(last_play)"
+    bonus_score=$(field 'r["block"]["play_log"][0]["bonus_score"]')
+    bonus_grade=$(field 'r["block"]["play_log"][0]["bonus_grade"]')
+    echo "recorded: score $score rank $rank bonus score $bonus_score bonus grade $bonus_grade designs $design_a/$design_b name $name"
+    [ "$score" -ge 30 ] || fail "only $score balls served: not a pass"
+    [ "$rank" = "$shown_rank" ] || fail "rank $shown_rank shown, $rank recorded"
+    [ "$rank" -ge 1 ] || fail "no rank after the bonus"
+    [ "$bonus_score" -ge 1 ] || fail "the circling finger gave no turn"
+    [ "$design_a $design_b $name" = "2 1 たこや" ] || fail "designs and name recorded as '$design_a $design_b $name'"
+    # The rank histogram counts the play at its rank; the rare counters count bonus grades 2-5.
+    want_ranks=$(python3 -c "r=$ranks_before; r[min($rank, 8)] += 1; print(r)")
+    [ "$(field 'r["block"]["rank_count"]')" = "$want_ranks" ] || fail "rank histogram $(field 'r["block"]["rank_count"]'), not $want_ranks"
+    want_rare=$(python3 -c "r=$rare_before; g=$bonus_grade; r[g - 2] += 1 if 2 <= g <= 5 else 0; print(r)")
+    [ "$(field 'r["block"]["rare_count"]')" = "$want_rare" ] || fail "rare counters $(field 'r["block"]["rare_count"]'), not $want_rare"
+    [ "$(field 'r["block"]["stats"]["bonus"]["count"]')" = 1 ] || fail "the bonus score is not in its statistics"
     ;;
   day)
     # The short day: three plays fed to the cabinet left in the attract.
