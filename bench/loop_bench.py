@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The running program, measured from outside: start-up (exec to the first frame of the main
-loop) and the loop (presents per second and CPU per second) on the resident screen and in the
-TEST MENU, each in a private copy of the generated cabinet, on its own Xvfb, with the I/O board
+loop) and the loop (presents per second and CPU per second) on the resident screen alone, in the
+title's attract and in the TEST MENU, each in a private copy of the generated cabinet, on its own Xvfb, with the I/O board
 simulated and the presents counted by a preloaded shim. Prints one line of figures per
 measurement as "name value unit"."""
 import argparse
@@ -103,7 +103,7 @@ class Board:
 
 
 class Game:
-    def __init__(self, build, work, display, shim, tty):
+    def __init__(self, build, work, display, shim, tty, program=("./brgame",)):
         cab = f"{work}/cabinet"
         shutil.copytree(f"{build}/cabinet", cab, symlinks=True)
         self.log = f"{work}/presents.log"
@@ -113,7 +113,7 @@ class Game:
         env.pop("SDL_VIDEODRIVER", None)
         self.err = open(f"{work}/game.err", "w")
         self.exec_ns = time.time_ns()
-        self.proc = subprocess.Popen(["./brgame"], cwd=f"{cab}/d/BRGAME", env=env, stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(list(program), cwd=f"{cab}/d/BRGAME", env=env, stdout=subprocess.DEVNULL,
                                      stderr=self.err)
 
     def presents(self):
@@ -170,10 +170,25 @@ def run(build, shim, seconds, startups, repeats=1):
                 phases.append([(b - a) / 1e6 for a, b in zip(marks, marks[1:])])
                 if i == 0 and seconds > 0:
                     time.sleep(2)  # the loop settles
-                    results["resident"] = measure_repeated(game, xvfb, seconds, repeats)
+                    results["title"] = measure_repeated(game, xvfb, seconds, repeats)
                     board.key("t")  # the TEST switch: the TEST MENU opens after its fade
                     time.sleep(3)
                     results["testmenu"] = measure_repeated(game, xvfb, seconds, repeats)
+            finally:
+                game.stop()
+                board.stop()
+                xvfb.stop()
+    if seconds > 0:
+        # The resident screen alone (its overlays over black, no game screen under it): the
+        # test program that starts the game as brgame does, with module 0.
+        with tempfile.TemporaryDirectory() as work:
+            xvfb = Xvfb()
+            board = Board(build)
+            game = Game(build, work, xvfb.display, shim, board.tty, (f"{build}/tests/brgame_from", "0"))
+            try:
+                game.wait_presents(LOADING_PRESENTS + 1)
+                time.sleep(2)
+                results["resident"] = measure_repeated(game, xvfb, seconds, repeats)
             finally:
                 game.stop()
                 board.stop()
@@ -197,7 +212,7 @@ def main():
     # Exec to the device's first frame, then to each loading step's first frame, then to the loop's.
     for name, ms in zip(LOADING_PHASES, r["startup_phases_ms"]):
         print(f"startup_{name} {ms:.0f} ms")
-    for screen in ("resident", "testmenu") if a.seconds > 0 else ():
+    for screen in ("resident", "title", "testmenu") if a.seconds > 0 else ():
         m = r[screen]
         print(f"{screen}_presents_per_s {m['presents_per_s']:.1f} 1/s")
         print(f"{screen}_presents_per_step {m['presents_per_step']:.2f} x")

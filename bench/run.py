@@ -89,7 +89,8 @@ def main():
 
     loop = loop_bench.run(build, f"{build}/bench/present_count.so", a.seconds, a.startups, a.repeats)
     lines += ["| the running program (Xvfb, software GL) | figure |", "|---|---|"]
-    for screen, title in (("resident", "resident screen"), ("testmenu", "TEST MENU")):
+    for screen, title in (("resident", "resident screen alone"), ("title", "title (the attract)"),
+                          ("testmenu", "TEST MENU")):
         m = loop[screen]
         lines.append(f"| {title}: presents per second / per 16 ms step | {m['presents_per_s']:.1f} / "
                      f"{m['presents_per_step']:.2f} |")
