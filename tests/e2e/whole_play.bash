@@ -100,12 +100,17 @@ wait_result_screen() { wait_colour "$1" 412 0 200 40 C65214 1000 "no RESULT head
 wait_fail_certificate() { wait_colour "$1" 412 370 200 60 808080 100 "no FAIL certificate"; keep certificate; }
 wait_name_entry()    { wait_colour "$1" 300 35 40 30 C44060 600 "no ENTER NAME heading"; keep name_entry; }
 wait_editor()        { wait_colour "$1" 310 35 40 20 476AB3 400 "no NOREN EDIT heading"; keep editor; }
-wait_qr_offer()      { wait_colour "$1" 312 250 400 250 CEE9FB 3000 "no QR offer"; keep qr_offer; }
+# The QR offer: the campaign picture's light blue with the code's dark modules on it (the
+# "NO MORE QR" board is light too, but holds no black).
+_qr_offer_shown() {
+  _colour_shown 312 250 400 250 CEE9FB 3000 && [ "$(dark_pixels 312 400 400 160)" -ge 2000 ]
+}
+wait_qr_offer() { wait_until "$1" "no QR offer" _qr_offer_shown; keep qr_offer; }
 # After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
 # (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which.
 wait_qr_offer_or_used_up() {
   _offer_or_board() {
-    _colour_shown 312 250 400 250 CEE9FB 3000 && { qr_shown=offer; return 0; }
+    _qr_offer_shown && { qr_shown=offer; return 0; }
     [ "$(colour_count 265 331 494 96 FFFFFF)" -ge 30000 ] && { qr_shown=used_up; return 0; }
     return 1
   }
