@@ -8,15 +8,21 @@ tmp=$(mktemp -d)
 mkfifo "$tmp/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$tmp/display" 2> "$tmp/xvfb.err" &
 xvfb=$!
+# The server goes with this script however it ends (a test's time-out kills it): a server left
+# behind keeps its display's abstract socket, and a later server given that number unreachable.
+child=""
+trap '[ -n "$child" ] && kill "$child" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 read -r number < "$tmp/display"
 if [ -z "$number" ]; then
   echo "Xvfb did not start: $(cat "$tmp/xvfb.err")" >&2
-  rm -rf "$tmp"
   exit 1
 fi
-DISPLAY=:$number "$@"
+# In the background, so that a TERM reaches the traps at once rather than after the command.
+DISPLAY=:$number "$@" &
+child=$!
+wait "$child"
 status=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
-rm -rf "$tmp"
+child=""
 exit "$status"
