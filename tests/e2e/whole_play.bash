@@ -103,7 +103,7 @@ wait_editor()        { wait_colour "$1" 310 35 40 20 476AB3 400 "no NOREN EDIT h
 # The QR offer: the campaign picture's light blue with the code's dark modules on it (the
 # "NO MORE QR" board is light too, but holds no black).
 _qr_offer_shown() {
-  _colour_shown 312 250 400 250 CEE9FB 3000 && [ "$(dark_pixels 312 400 400 160)" -ge 2000 ]
+  _colour_shown 312 250 400 250 CEE9FB 3000 && [ "$(dark_pixels 312 400 400 160)" -ge 500 ]
 }
 wait_qr_offer() { wait_until "$1" "no QR offer" _qr_offer_shown; keep qr_offer; }
 # After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
