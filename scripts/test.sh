@@ -16,7 +16,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRG_SANITIZE=ON -DB
 cmake --build build-asan -j "$jobs"
 # A sanitizer report fails its test: the unit, rendering and launcher tests end with it, and the
 # chosen end-to-end tests (label e2e_sanitized) check every process's report file.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer.supp \
+supp=$PWD/tests/sanitizer.supp
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600 \
   -L '^(platform|engine|system|game|gfx|launcher|e2e_sanitized)$')
 
