@@ -3,7 +3,7 @@
 # coins accepted, a coin buying a play (the prompt, the white fade, the normal game) counted in
 # the bookkeeping file; SERVICE buying a play; the TEST MENU's EXIT landing on the title; and
 # after a play the payout and the QR offer whose code reads as the next list entry, counted as
-# issued in the file. Runs inside xvfb-run; $1 is the build directory.
+# issued in the file. Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
@@ -12,6 +12,15 @@ log=$game/_KuruLog_M.log
 touch_screen() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The start prompt ("TOUCH!" at (279, 342)) is on the screen; it blinks, so wait for it.
 wait_prompt() { wait_region 30 380 360 260 40 'mean>0.45' "no start prompt $1"; }
+# A board of its own and the title as module 1, its logos skipped by a touch.
+start_at_title() {
+  start_board
+  start_game_from 1
+  wait_window
+  wait_stderr 600 "module 1"
+  touch_screen 512 600
+  wait_region 30 300 230 420 60 'mean>0.6' "no title logo"
+}
 
 # --- the real program: logos, the attract, a coin ---
 start_board
@@ -39,12 +48,7 @@ kill "$board_pid" 2>/dev/null
 board_pid=""
 
 # --- SERVICE buys a play; the TEST MENU's EXIT comes back to the title ---
-start_board
-start_game_from 1
-wait_window
-wait_stderr 600 "module 1"
-touch_screen 512 600
-wait_region 30 300 230 420 60 'mean>0.6' "no title logo"
+start_at_title
 wait_board_line 30 '%141' "coins were not accepted in the attract"
 hold service wait_prompt "after SERVICE"
 touch_screen 512 400
@@ -54,12 +58,7 @@ wait_exit
 kill "$board_pid" 2>/dev/null
 board_pid=""
 
-start_board
-start_game_from 1
-wait_window
-wait_stderr 600 "module 1"
-touch_screen 512 600
-wait_region 30 300 230 420 60 'mean>0.6' "no title logo"
+start_at_title
 hold test wait_stderr 300 "module 9"
 # The menu opens with its cursor on EXIT TO SAVE CHANGINGS.
 wait_still 30
