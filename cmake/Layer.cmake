@@ -20,5 +20,10 @@ function(brg_test_dir target folder)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     BRG_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRG_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(BRG_SANITIZE)
+    # Run as the end-to-end tests are: every sanitizer report of the test's processes fails it.
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "bash;${CMAKE_SOURCE_DIR}/tests/support/sanitizer_reports.sh")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
 endfunction()

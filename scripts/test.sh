@@ -14,8 +14,9 @@ cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRG_SANITIZE=ON -DBRG_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-# A sanitizer report fails its test: the unit, rendering and launcher tests end with it, and the
-# chosen end-to-end tests (label e2e_sanitized) check every process's report file.
+# A sanitizer report fails its test: every test (the chosen end-to-end ones carry the label
+# e2e_sanitized) runs through tests/support/sanitizer_reports.sh, which checks the report file of
+# every process the test started.
 supp=$PWD/tests/sanitizer.supp
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600 \

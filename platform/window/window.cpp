@@ -37,6 +37,10 @@ std::array<bool, 256>& PressedSinceAsked() {
 
 bool StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // A window's picture surface is the windowing system's own pixels. Behind a GL renderer
+  // instead, the first picture drawn would remake a window made without GL under a new
+  // native window, after the first had been seen on screen.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -107,12 +107,22 @@ _qr_offer_shown() {
 }
 wait_qr_offer() { wait_until "$1" "no QR offer" _qr_offer_shown; keep qr_offer; }
 # After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
-# (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which.
+# (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which. The board slides in
+# a second or two after the rank's QR notice, whose code looks like the offer's: the offer is
+# told only once it has held for 8 s without the board.
 wait_qr_offer_or_used_up() {
+  local offer_since=""
   _offer_or_board() {
-    _qr_offer_shown && { qr_shown=offer; return 0; }
-    [ "$(colour_count 265 331 494 96 FFFFFF)" -ge 30000 ] && { qr_shown=used_up; return 0; }
-    return 1
+    if [ "$(colour_count 265 331 494 96 FFFFFF)" -ge 30000 ]; then
+      qr_shown=used_up
+      return 0
+    fi
+    if ! _qr_offer_shown; then
+      offer_since=""
+      return 1
+    fi
+    [ -n "$offer_since" ] || offer_since=$(_now_ms)
+    [ $(( $(_now_ms) - offer_since )) -ge 8000 ] && qr_shown=offer
   }
   qr_shown=""
   wait_until "$1" "neither the QR offer nor the used-up board" _offer_or_board
