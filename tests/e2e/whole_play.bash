@@ -108,8 +108,8 @@ _qr_offer_shown() {
 wait_qr_offer() { wait_until "$1" "no QR offer" _qr_offer_shown; keep qr_offer; }
 # After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
 # (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which. The board slides in
-# a second or two after the rank's QR notice, whose code looks like the offer's: the offer is
-# told only once it has held for 8 s without the board.
+# after a second's delay, and a frame of that second can look like the offer: the offer is told
+# only once it has held for 8 s without the board (the board stays for 10 s).
 wait_qr_offer_or_used_up() {
   local offer_since=""
   _offer_or_board() {
