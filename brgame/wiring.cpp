@@ -20,7 +20,7 @@
 #include "system/resident/resident_link.h"
 
 std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
-  // The screens join this table as they are built; until then their ids give no module.
+  // An id that names no screen gives no module.
   switch (id) {
     case MOD_TEST_MODE: return std::make_unique<CMod_TestMode>(&g_App, 0);
     case MOD_ADJUST_MODE: return std::make_unique<CMod_AdjustMode>(&g_App, 0);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seed corpora fuzz/corpus/<target>/ from the kit a build generated (its cabinet
 # folder, packs and QR tables): a few small files of each kind each target reads. Files already
-# there (regression inputs of mended findings among them) stay.
+# there (the inputs of crashes found and fixed among them) stay.
 #   bash fuzz/make_corpus.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)

@@ -194,7 +194,7 @@ int CQrEncoder::ModeIndicator() const {
   }
 }
 
-// Mode indicator, character count (its width for versions 1-9 for now), then the data.
+// Mode indicator, character count (its width for versions 1-9 until the version is chosen), then the data.
 std::vector<CQrEncoder::Field> CQrEncoder::SegmentFields(const uint8_t* b, int32_t m) const {
   const int indicator = ModeIndicator();
   std::vector<Field> f;
