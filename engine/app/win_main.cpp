@@ -6,21 +6,20 @@
 #include "engine/app/app_links.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/my_new_err.h"
+#include "engine/app/screen.h"
 #include "engine/fatal/message_box.h"
 #include "platform/os/clock.h"
 #include "platform/window/window.h"
 
 namespace {
 
-constexpr int kClientWidth = 1024;
-constexpr int kClientHeight = 768;
 constexpr const char kClassName[] = "Kurumaru";
 
 // Registers the class and makes the window: a popup in full-screen mode, else a captioned one.
 plat::Window* CreateMainWindow() {
   plat::RegisterClass(plat::WindowClass{kClassName, &MainWndProc});
   const auto style = g_App.screenMode == 1 ? plat::WindowStyle::Popup : plat::WindowStyle::Captioned;
-  return plat::Window::Create(kClassName, kClassName, style, kClientWidth, kClientHeight);
+  return plat::Window::Create(kClassName, kClassName, style, kScreenWidth, kScreenHeight);
 }
 
 // One pass per message or idle frame until WM_QUIT or a stored error; the last wParam. An

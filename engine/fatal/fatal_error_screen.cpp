@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/app/screen.h"
 #include "engine/app/win_main.h"
 #include "engine/core/allocator.h"
 #include "engine/core/startup.h"
@@ -138,7 +139,7 @@ void DrawFatalErrorFrame(plat::Canvas2D& dc, int32_t code) {
 bool RunFatalErrorScreen(plat::Window* window, int32_t code) {
   if (!plat::IsWindow(window)) return false;
   plat::SetCursor(false);
-  if (g_state.fullScreen) plat::EnterFullScreenMode(window, 1024, 768);
+  if (g_state.fullScreen) plat::EnterFullScreenMode(window, kScreenWidth, kScreenHeight);
   // The reserve is the memory the screen itself may need now.
   FreeToSystem(g_state.reserve);
   window->Show();

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/app/screen.h"
+
 struct DSTouchCorner {
   int32_t rawX;
   int32_t rawY;
@@ -19,6 +21,9 @@ static_assert(sizeof(DSTouchCorner) == 16);
 static_assert(sizeof(DSTouchCalibration) == 64);
 static_assert(offsetof(DSTouchCalibration, corner) == 0);
 
-// Identity calibration: raw coordinates are screen pixels of the 1024 x 768 back buffer.
+// Identity calibration: raw coordinates are screen pixels of the back buffer.
 inline constexpr DSTouchCalibration kIdentityTouchCalibration = {{
-    {0, 0, 0, 0}, {1024, 0, 1024, 0}, {0, 768, 0, 768}, {1024, 768, 1024, 768}}};
+    {0, 0, 0, 0},
+    {kScreenWidth, 0, kScreenWidth, 0},
+    {0, kScreenHeight, 0, kScreenHeight},
+    {kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight}}};

@@ -1,13 +1,7 @@
 #include "engine/sprite/fade_sprite.h"
 
+#include "engine/app/screen.h"
 #include "engine/geometry/colour.h"
-
-namespace {
-
-constexpr float kScreenW = 1024.0f;
-constexpr float kScreenH = 768.0f;
-
-}  // namespace
 
 void CDS_FadeSprite::SetFullScreen() {
   timer.duration = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/app/screen.h"
 #include "engine/text/font.h"
 #include "platform/gfx/font.h"
 
@@ -12,13 +13,11 @@ namespace {
 
 constexpr int32_t kColumnStep = 60;
 constexpr int32_t kRowGap = 4;
-constexpr int32_t kDrawWidth = 1024;
-constexpr int32_t kDrawHeight = 768;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// The font's own text path, in a 1024 x 768 rectangle from (x, y).
+// The font's own text path, in a screen-sized rectangle from (x, y).
 void DrawAt(CDS_Font& font, int32_t x, int32_t y, const char* text, size_t length, uint32_t colour) {
-  font.font->DrawText(text, static_cast<int32_t>(length), plat::TextRect{x, y, x + kDrawWidth, y + kDrawHeight},
+  font.font->DrawText(text, static_cast<int32_t>(length), plat::TextRect{x, y, x + kScreenWidth, y + kScreenHeight},
                       plat::DT_EXPANDTABS, colour);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/app/screen.h"
 #include "engine/device/d3d.h"
 #include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kClearWhite = 0x00FFFFFFu;
 constexpr float kArrowSweep = 1874.0f;

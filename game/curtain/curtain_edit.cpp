@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kMusicEntry = 335;
 constexpr uint32_t kMusicFadeMs = 500;
-constexpr float kScreenW = 1024, kScreenH = 768;
 constexpr STNorenRect kPreviewRect = {10, -130, 450, 220};
 constexpr int32_t kClosedWithoutResident = 2;
 
@@ -34,7 +34,7 @@ const DSTextureListRow kButtonPictures[] = {
 };
 
 const DSSpriteDef kBackdropRows[] = {
-    {0, 1, 0, 0, 1024, 768, 0, 0, 1024, 768, kWhite, nullptr, 0},
+    {0, 1, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight, kWhite, nullptr, 0},
     {kSpriteDefEnd},
 };
 const DSSpriteDef kHeadingRows[] = {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kMusicEntry = 335;
 constexpr uint32_t kMusicFadeMs = 500;
-constexpr float kScreenW = 1024, kScreenH = 768;
 
 const DSTextureListRow kKeyboardPictures[] = {
     {".\\data\\imgC\\Name_Btn00.png", 0},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/screen.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "engine/input/input_manager.h"
@@ -151,7 +152,7 @@ bool CMod_GameNormal::Init() {
   InitScoreDisplay();
   traysFilled = trayTouches = bannerTouchesInPlay = 0;
   background.Clear();
-  background.SetRect(0, 0, 1024, 768, kWhite);
+  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
   background.SetTexture(GetSharedTexture(2));
   background.FitToTexture(1);
   background.SetUV(background.src);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/app/screen.h"
 #include "engine/device/d3d.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kClearWhite = 0x00FFFFFFu;
 constexpr int kCountChannel = SND_CH_LOOP_FIRST;  // 11

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/app/screen.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
-#include "game/title/title_layout.h"
 #include "system/resident/resident_inst.h"
 
 namespace {

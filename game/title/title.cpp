@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
@@ -11,7 +12,6 @@
 #include "engine/texture/texture_loader.h"
 #include "game/curtain/render_curtain.h"
 #include "game/effect/effect_pool.h"
-#include "game/title/title_layout.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/random.h"
 #include "system/record/app_link.h"

@@ -1,5 +1,6 @@
 #include "system/operator/adjust_mode.h"
 
+#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/input/input_manager.h"
 #include "engine/render/render_state.h"
@@ -31,7 +32,7 @@ CMod_AdjustMode::~CMod_AdjustMode() = default;
 
 bool CMod_AdjustMode::Init() {
   if (!InitOperatorScreen()) return false;
-  background.SetRect(0, 0, 1024, 768, kBackgroundColour);
+  background.SetRect(0, 0, kScreenW, kScreenH, kBackgroundColour);
   DSTextureHandle cross;
   LoadTextureFile(kCrossPicture, cross, 0, &kCrossLoadParam);
   for (size_t i = 0; i < targets.size(); ++i) {

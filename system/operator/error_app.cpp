@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/app.h"
+#include "engine/app/screen.h"
 #include "engine/core/allocator.h"
 #include "engine/device/device_inst.h"
 #include "engine/file/file_data.h"
@@ -35,9 +36,9 @@ void SetBandColours(CDS_Sprite& s, uint32_t top, uint32_t bottom) {
 }  // namespace
 
 const DSSpriteDef kErrorAppSprites[] = {
-    {0, 1, 0, 0, 1024, 264, 0, 0, 1024, 264, kBand, nullptr, 0},
-    {1, 1, 0, 264, 1024, 240, 0, 0, 1024, 240, kBlack, nullptr, 0},
-    {2, 1, 0, 504, 1024, 264, 0, 0, 1024, 264, kBand, nullptr, 0},
+    {0, 1, 0, 0, kScreenWidth, 264, 0, 0, kScreenWidth, 264, kBand, nullptr, 0},
+    {1, 1, 0, 264, kScreenWidth, 240, 0, 0, kScreenWidth, 240, kBlack, nullptr, 0},
+    {2, 1, 0, 504, kScreenWidth, 264, 0, 0, kScreenWidth, 264, kBand, nullptr, 0},
     {3, 1, 352, 264, 320, 240, 0, 0, 320, 240, 0xFFFFFFFF, nullptr, 0},
     {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
 };

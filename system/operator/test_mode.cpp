@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/render/render_state.h"
 #include "engine/text/font.h"
@@ -80,7 +81,7 @@ CMod_TestMode::~CMod_TestMode() = default;
 
 bool CMod_TestMode::Init() {
   if (!InitOperatorScreen()) return false;
-  background.SetRect(0, 0, 1024, 768, kBackgroundColour);
+  background.SetRect(0, 0, kScreenW, kScreenH, kBackgroundColour);
   StopVolumeCheck(true);
   StopScentTest();
   nextState = TM_ENTER;

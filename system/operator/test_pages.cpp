@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/app/screen.h"
 #include "system/record/play_result.h"
 
 namespace {
@@ -120,4 +121,4 @@ TextPage BuildQrInfoPage(const KuruAllLog& log, const char* cid) {
   return page;
 }
 
-int32_t QrInfoOriginRow(int32_t fontHeight) { return fontHeight > 0 ? 768 / (fontHeight + 4) - 2 : 23; }
+int32_t QrInfoOriginRow(int32_t fontHeight) { return fontHeight > 0 ? kScreenHeight / (fontHeight + 4) - 2 : 23; }

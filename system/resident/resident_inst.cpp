@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/app.h"
+#include "engine/app/screen.h"
 #include "engine/app/win_main.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
@@ -247,10 +248,10 @@ void CMod_ResourceInst::DrawLoading(int step) {
   CD3D* d3d = owner ? owner->d3d : nullptr;
   if (!d3d) return;
   const int32_t h = std::max(1, font->height);
-  const int32_t x = (1024 - 20 * font->aveCharWidth) / 2;
-  const int32_t line = ((768 - h) / 2) / h;
+  const int32_t x = (kScreenWidth - 20 * font->aveCharWidth) / 2;
+  const int32_t line = ((kScreenHeight - h) / 2) / h;
   CDS_Sprite black;
-  black.SetRect(0, 0, 1024, 768, 0xFF000000);
+  black.SetRect(0, 0, kScreenW, kScreenH, 0xFF000000);
   // Two complete frames, so that both buffers show the step.
   for (int frame = 0; frame < 2; ++frame) {
     if (!d3d->BeginFrame()) continue;
