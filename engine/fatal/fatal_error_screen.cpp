@@ -8,6 +8,7 @@
 #include "engine/core/allocator.h"
 #include "engine/core/startup.h"
 #include "engine/file/raw_file.h"
+#include "engine/geometry/colour.h"
 #include "platform/audio/wave_image.h"
 #include "platform/gfx/canvas2d.h"
 #include "platform/gfx/picture.h"
@@ -22,7 +23,6 @@ constexpr int kFontHeight = 25;
 constexpr int kGradientBands = 180;
 constexpr uint32_t kBandColour = 0xE00040;  // COLORREF: blue 0xE0, red 0x40
 constexpr uint32_t kTextColour = 0x000040;  // dark red
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kFirstSoundRound = 8;        // rounds before the first sound
 constexpr int kSoundRoundGap = 150;        // rounds between two sounds
 
@@ -144,7 +144,7 @@ bool RunFatalErrorScreen(plat::Window* window, int32_t code) {
   FreeToSystem(g_state.reserve);
   window->Show();
   const plat::Rect client = window->ClientRect();
-  plat::Canvas2D dc(client.right - client.left, client.bottom - client.top, ColorRefToArgb(kWhite));
+  plat::Canvas2D dc(client.right - client.left, client.bottom - client.top, kWhite);
   g_FatalScreenHost.escapeState();  // forget an earlier press
   int countdown = kFirstSoundRound;
   while (plat::IsWindow(window)) {

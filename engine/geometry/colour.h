@@ -1,6 +1,13 @@
 #pragma once
-// Blends of 32-bit ARGB colours (blue in the low byte, then green, red, alpha).
+// 32-bit ARGB colours (blue in the low byte, then green, red, alpha): the few every screen
+// names, and their blends.
 #include <cstdint>
+
+// Opaque white leaves a sprite's picture as it is; the clear ones are where a fade starts or ends.
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+inline constexpr uint32_t kBlack = 0xFF000000u;
+inline constexpr uint32_t kClearWhite = 0x00FFFFFFu;
+inline constexpr uint32_t kClear = 0x00000000u;
 
 // Each channel: from + trunc((to - from) x t), clamped to 0..255.
 uint32_t LerpColor(float t, uint32_t from, uint32_t to);

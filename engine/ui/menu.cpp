@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/app/screen.h"
+#include "engine/geometry/colour.h"
 #include "engine/text/font.h"
 #include "platform/gfx/font.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int32_t kColumnStep = 60;
 constexpr int32_t kRowGap = 4;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The font's own text path, in a screen-sized rectangle from (x, y).
 void DrawAt(CDS_Font& font, int32_t x, int32_t y, const char* text, size_t length, uint32_t colour) {

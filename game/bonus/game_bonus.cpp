@@ -32,8 +32,6 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kClearWhite = 0x00FFFFFFu;
 constexpr float kArrowSweep = 1874.0f;
 constexpr float kFinishSweep = 1897.0f;
 constexpr float kMascotSlide = 300.0f;

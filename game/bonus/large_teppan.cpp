@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
 #include "engine/module/module.h"
 #include "engine/sound/sound_manager.h"
@@ -20,8 +21,6 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kFirstMoveAngle = 2.1991148f;  // 0.7 pi
 constexpr float kBallWorldSize = 2.1f;
 constexpr float kArrowScale = 0.8f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kClearWhite = 0x00FFFFFFu;
 constexpr uint32_t kFlipBlinkMs = 750;
 constexpr uint32_t kArrowTurnMs = 2300;
 constexpr int kSpinChannel = SND_CH_LOOP_LAST;  // 14

@@ -5,6 +5,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_manager.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kMusicEntry = 335;
 constexpr uint32_t kMusicFadeMs = 500;
 constexpr STNorenRect kPreviewRect = {10, -130, 450, 220};

@@ -1,11 +1,11 @@
 #include "game/curtain/noren_anime.h"
 
+#include "engine/geometry/colour.h"
 #include "engine/sprite/sprite_def.h"
 #include "engine/texture/texture_loader.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kBoardBelowCloth = 190.0f;
 constexpr float kHiddenBelowY = -590.0f;  // the cloth is drawn only below this
 

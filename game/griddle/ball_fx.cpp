@@ -68,7 +68,7 @@ void FIT3D_Spr::ShowLooping(bool on, uint32_t ms, uint32_t frameMs, uint32_t sho
     if (!active) {
       frameElapsed = 0;
       Play(frameMs);
-      Tween(0.0f, kTransparentWhite, 1.0f, shownColour, 200.0f);
+      Tween(0.0f, kClearWhite, 1.0f, shownColour, 200.0f);
     }
     active = 1;
     StartWait(ms);
@@ -79,18 +79,18 @@ void FIT3D_Spr::ShowLooping(bool on, uint32_t ms, uint32_t frameMs, uint32_t sho
     return;
   }
   active = 0;
-  Tween(1.0f, kOpaqueWhite, hideScale, kTransparentWhite, 400.0f);
+  Tween(1.0f, kWhite, hideScale, kClearWhite, 400.0f);
 }
 
 void SMOKE_Spr::Show(bool on, uint32_t ms) { ShowLooping(on, ms, kSmokeFrameMs, kSmokeColour, 1.2f); }
 
-void REDHIT_Spr::Show(bool on, uint32_t ms) { ShowLooping(on, ms, kHintFrameMs, kOpaqueWhite, 1.0f); }
+void REDHIT_Spr::Show(bool on, uint32_t ms) { ShowLooping(on, ms, kHintFrameMs, kWhite, 1.0f); }
 
 void BOM_Spr::FitToRect(const DSRect& r, float s) { FIT3D_Spr::FitToRect(r, s * kPopExtra); }
 
 void BOM_Spr::Show(bool on) {
   if (on) {
-    SetColour(kOpaqueWhite);
+    SetColour(kWhite);
     step = 0;
     frameElapsed = 0;
     Play(kPopFrameMs);
@@ -102,7 +102,7 @@ void BOM_Spr::Show(bool on) {
   step = 0;
   Stop();
   Idle();
-  SetTarget(kTransparentWhite, targetX, targetY, 0.0f, 0.0f);
+  SetTarget(kClearWhite, targetX, targetY, 0.0f, 0.0f);
   Apply();
   active = 0;
 }
@@ -127,7 +127,7 @@ void KOGE_Spr::Show(bool on) {
     if (!active) {
       step = 0;
       pivotX = pivotY = 0.5f;
-      Tween(0.0f, kTransparentWhite, 1.0f, kOpaqueWhite, 500.0f);
+      Tween(0.0f, kClearWhite, 1.0f, kWhite, 500.0f);
       StartWait(kBurntMarkWaitMs);
     }
     active = 1;
@@ -138,11 +138,11 @@ void KOGE_Spr::Show(bool on) {
     return;
   }
   active = 0;
-  Tween(1.0f, kOpaqueWhite, 0.8f, kTransparentWhite, 600.0f);
+  Tween(1.0f, kWhite, 0.8f, kClearWhite, 600.0f);
 }
 
 void KOGE_Spr::SetPicture(const DSTextureHandle& texture) {
   SetTexture(texture);
   if (FitToTexture(1)) SetUV(src);
-  SetColour(kOpaqueWhite);
+  SetColour(kWhite);
 }

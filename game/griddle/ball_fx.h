@@ -4,12 +4,10 @@
 // tween of scale and colour; the smoke and the tap hint hide by themselves when their time is up.
 #include <cstdint>
 
+#include "engine/geometry/colour.h"
 #include "engine/geometry/rect.h"
 #include "engine/module/frame_timer.h"
 #include "engine/sprite/anime_spr.h"
-
-inline constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
-inline constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 class FIT3D_Spr : public CDS_AnimeSpr {
  public:

@@ -59,7 +59,7 @@ void CFUNEKuru::Interpolate(float t, float outPosition[3], float* outValue) {
 
 void CFuneBurstSpr::OnWaitOver() {
   active = 0;
-  Tween(targetScale, kOpaqueWhite, targetScale, kTransparentWhite, 400.0f);
+  Tween(targetScale, kWhite, targetScale, kClearWhite, 400.0f);
 }
 
 void CFuneTray::Empty() {
@@ -101,14 +101,14 @@ void CFuneTray::ShowBurst(int32_t kind, uint32_t ms) {
     s.Stop();
     s.Idle();
     s.active = 0;
-    s.SetTarget(kTransparentWhite, s.targetX, s.targetY, 1.0f, 0.0f);
+    s.SetTarget(kClearWhite, s.targetX, s.targetY, 1.0f, 0.0f);
     s.Apply();
   }
   const float f = static_cast<float>(ms);
   auto show = [&](int i, float fromScale, float ms2, float delay) {
     sprites[i].active = 1;
     sprites[i].StartWait(kBurstWaitMs);
-    sprites[i].Tween(fromScale, kTransparentWhite, 1.0f, kOpaqueWhite, ms2, delay);
+    sprites[i].Tween(fromScale, kClearWhite, 1.0f, kWhite, ms2, delay);
   };
   if (kind == 1) {
     show(0, 0.2f, f / 2, 0.0f);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
 #include "engine/sound/sound_pack.h"
 #include "game/effect/effect_pool.h"
@@ -27,7 +28,6 @@ constexpr uint32_t kServedFrames = 12;
 constexpr uint32_t kGoneFrames = 60;
 constexpr uint32_t kPressMinFrames = 20;
 constexpr uint32_t kTintColour = 0xFFFF2800u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kHoverScale = 1.15f;
 constexpr float kArrowScale = 0.95f;
 constexpr float kDeadCentre = 0.0576f;

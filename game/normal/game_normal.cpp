@@ -6,6 +6,7 @@
 #include "engine/app/screen.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
@@ -56,7 +57,6 @@ constexpr uint32_t kFirstBurstSteps = 120;
 constexpr float kStepMsF = 16.0f;
 constexpr int32_t kMusicPlayEntry = 327;
 constexpr int32_t kMusicHurryEntry = 253;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kFadeWhite = 0xFFFFFFFFu;
 constexpr float kZoomFrom = 8.0f;
 constexpr uint32_t kKeyF = 'F';

@@ -6,6 +6,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/device/d3d.h"
+#include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_manager.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kClearWhite = 0x00FFFFFFu;
 constexpr int kCountChannel = SND_CH_LOOP_FIRST;  // 11
 constexpr int32_t kRollSteps = 50;
 constexpr float kPanelDrop = 800.0f;

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/app/screen.h"
+#include "engine/geometry/colour.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
 #include "system/resident/resident_inst.h"
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kMakerLogo = 0, kPartnerLogo = 1, kCampaignBackground = 2;
 
 struct LogoTiming {

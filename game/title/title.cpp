@@ -4,6 +4,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_manager.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kClearWhite = 0x00FFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int32_t kImage = kSizeOfImage;
 

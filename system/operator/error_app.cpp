@@ -8,6 +8,7 @@
 #include "engine/device/device_inst.h"
 #include "engine/file/file_data.h"
 #include "engine/file/raw_file.h"
+#include "engine/geometry/colour.h"
 #include "engine/render/render_state.h"
 #include "engine/text/font.h"
 #include "engine/texture/texture_loader.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kBand = 0xFF4000E0;
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr const char kPicturePath[] = ".\\hxdata\\ErrRes\\Error.bmp";
 constexpr const char kSoundPath[] = ".\\hxdata\\ErrRes\\Error.wav";
 constexpr DSTextureLoadParam kPictureLoadParam{0, 3, 1};
@@ -39,7 +39,7 @@ const DSSpriteDef kErrorAppSprites[] = {
     {0, 1, 0, 0, kScreenWidth, 264, 0, 0, kScreenWidth, 264, kBand, nullptr, 0},
     {1, 1, 0, 264, kScreenWidth, 240, 0, 0, kScreenWidth, 240, kBlack, nullptr, 0},
     {2, 1, 0, 504, kScreenWidth, 264, 0, 0, kScreenWidth, 264, kBand, nullptr, 0},
-    {3, 1, 352, 264, 320, 240, 0, 0, 320, 240, 0xFFFFFFFF, nullptr, 0},
+    {3, 1, 352, 264, 320, 240, 0, 0, 320, 240, kWhite, nullptr, 0},
     {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
 };
 

@@ -39,7 +39,7 @@ void COperatorScreen::RestoreOptionWord() {
 void COperatorScreen::StepEnter() {
   if (IOperatorHost* host = OperatorHost()) {
     host->SlideCreditPanel(0, true);
-    host->FadeScreenTo(kOpaqueBlack, 0);
+    host->FadeScreenTo(kBlack, 0);
   }
   nextState = 1;
 }
@@ -51,7 +51,7 @@ void COperatorScreen::StepFadeIn() {
 void COperatorScreen::StepLeave(int32_t moduleId) {
   IOperatorHost* host = OperatorHost();
   if (FirstStep() && host) {
-    host->FadeScreenTo(kOpaqueBlack, kOperatorFadeMs);
+    host->FadeScreenTo(kBlack, kOperatorFadeMs);
     return;
   }
   if (!host || !host->IsScreenFading()) ChangeModule(this, moduleId);

@@ -6,12 +6,12 @@
 // screen.
 #include <cstdint>
 
+#include "engine/geometry/colour.h"
 #include "engine/module/game_base.h"
 
 struct DSRenderState;
 
 inline constexpr uint32_t kOperatorFadeMs = 300;
-inline constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 class COperatorScreen : public CMod_GameBase {
  public:

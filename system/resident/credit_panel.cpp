@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "engine/texture/texture_loader.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr int kDigitSpacing = 2;
 constexpr float kPictureLeftOfDigit = 140;
 constexpr float kSlideDistance = 300;
 constexpr uint32_t kSlideMs = 500;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kClear = 0x00000000;
 }  // namespace
 
 bool CreditPanel::Load() {

@@ -9,6 +9,7 @@
 #include "engine/core/allocator.h"
 #include "engine/fatal/fatal_error_screen.h"
 #include "engine/fatal/message_box.h"
+#include "engine/geometry/colour.h"
 #include "platform/gfx/canvas2d.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/message_box.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr uint32_t kBandArgb = 0xFF4000E0;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 uint8_t Red(uint32_t argb) { return static_cast<uint8_t>(argb >> 16); }
 

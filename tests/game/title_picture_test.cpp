@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "game/title/title.h"
 #include "system/record/app_link.h"
 #include "system/record/play_result.h"
@@ -18,7 +19,6 @@ constexpr uint32_t kLogoBoard = 0xFFFFF0C0, kLogoText = 0xFFC04000;
 constexpr uint32_t kLabelDark = 0xFF101010;
 constexpr uint32_t kPromptPink = 0xFFE02060;
 constexpr uint32_t kBigDigit = 0xFFFFE040;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kScoreBoard = 0xFFFFF0D0;
 
 // Where the pictures stand (their places, and the kit pictures' sizes).
