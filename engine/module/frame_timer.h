@@ -5,6 +5,8 @@
 #include <cstdint>
 
 inline constexpr uint32_t kStepMs = 16;
+// The same step, for accumulators kept in float milliseconds.
+inline constexpr float kStepMsF = static_cast<float>(kStepMs);
 // A gap between two ticks at least this long counts as one step's time.
 inline constexpr uint32_t kStepGapMs = 500;
 

@@ -1,5 +1,6 @@
 #include "game/bonus/large_teppan_scene.h"
 
+#include "engine/module/frame_timer.h"
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
 #include "engine/texture/texture_loader.h"
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr float kPlateScale = 6.1f;
-constexpr float kStepMs = 16.0f;
 constexpr int32_t kNoTouch = -100;
 
 const DSMeshListRow kMeshList[] = {
@@ -44,8 +44,8 @@ void CLargeTeppanScene::Init(CModule* newListener) {
 void CLargeTeppanScene::Update(uint32_t dt, int32_t buttons, int32_t x, int32_t y) {
   accumulator += static_cast<float>(dt);
   // Steps only while more than one step's time waits (a remainder of exactly 16 waits).
-  while (accumulator > kStepMs) {
-    accumulator -= kStepMs;
+  while (accumulator > kStepMsF) {
+    accumulator -= kStepMsF;
     ball.Step();
   }
   if (touchOn) {

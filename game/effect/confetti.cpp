@@ -58,9 +58,9 @@ void UpdateConfettiPiece(STConfettiPiece& piece) {
 void UpdateConfetti(uint32_t dt, CConfetti* confetti) {
   if (!confetti) return;
   confetti->accumulator += dt;
-  while (confetti->accumulator > kEffectStepMs) {
+  while (confetti->accumulator > kStepMs) {
     for (auto& piece : confetti->pieces) UpdateConfettiPiece(piece);
-    confetti->accumulator -= kEffectStepMs;
+    confetti->accumulator -= kStepMs;
   }
 }
 

@@ -131,13 +131,13 @@ void FreeEffectSlot(uint32_t slot) {
 void UpdateEffects(uint32_t dt) {
   CEffectPool& pool = g_EffectPool;
   pool.accumulator += dt;
-  while (pool.accumulator > kEffectStepMs) {
+  while (pool.accumulator > kStepMs) {
     uint32_t stepped[kEffectSlots];
     const uint32_t count = pool.activeCount;
     std::copy(pool.activeList, pool.activeList + count, stepped);
     for (uint32_t i = 0; i < count; ++i)
       if (!UpdateEffectBurst(stepped[i])) FreeEffectSlot(stepped[i]);
-    pool.accumulator -= kEffectStepMs;
+    pool.accumulator -= kStepMs;
   }
 }
 

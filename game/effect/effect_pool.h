@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/module/frame_timer.h"
 #include "engine/sprite/quad.h"
 #include "engine/texture/texture.h"
 
 namespace plat { class GlDevice; }
 
 inline constexpr uint32_t kEffectSlots = 20;
-inline constexpr uint32_t kEffectStepMs = 16;
 inline constexpr float kBurstBox = 300.0f;  // side of a particle's box in pixels
 inline constexpr float kBurstCell = 32.0f;  // side of a cell of the burst texture
 

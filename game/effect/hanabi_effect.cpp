@@ -99,9 +99,9 @@ void UpdateHanabiParticle(STHanabiParticle& p) {
 void UpdateHanabi(uint32_t dt, CHanabiEffect* hanabi) {
   if (!hanabi) return;
   hanabi->accumulator += dt;
-  while (hanabi->accumulator > kEffectStepMs) {
+  while (hanabi->accumulator > kStepMs) {
     for (auto& particle : hanabi->particles) UpdateHanabiParticle(particle);
-    hanabi->accumulator -= kEffectStepMs;
+    hanabi->accumulator -= kStepMs;
   }
 }
 

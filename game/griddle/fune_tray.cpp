@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/geometry/projection.h"
+#include "engine/module/frame_timer.h"
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_pack.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kStepMsF = 16.0f;
 constexpr float kTrayHome[3] = {10.0f, 0.0f, -1.45f};
 constexpr float kTrayParked[3] = {10.0f, 0.0f, -10.45f};
 constexpr float kTrayGone[3] = {14.2f, 0.0f, -1.45f};

@@ -1,5 +1,6 @@
 #include "game/griddle/teppan.h"
 
+#include "engine/module/frame_timer.h"
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_channel.h"
@@ -11,7 +12,6 @@
 #include "platform/os/random.h"
 
 namespace {
-constexpr float kStepMsF = 16.0f;
 constexpr float kPlateScale = 75.0f;
 constexpr uint32_t kSpreadSmokeMs = 3000;
 constexpr int32_t kChatterSituation = 15;

@@ -9,6 +9,7 @@
 #include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
+#include "engine/module/frame_timer.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_channel.h"
 #include "engine/sound/sound_manager.h"
@@ -54,7 +55,6 @@ constexpr int32_t kMilestoneStep = 40;
 constexpr uint32_t kBannerSteps = 300;
 constexpr uint32_t kWobbleSteps = 90;
 constexpr uint32_t kFirstBurstSteps = 120;
-constexpr float kStepMsF = 16.0f;
 constexpr int32_t kMusicPlayEntry = 327;
 constexpr int32_t kMusicHurryEntry = 253;
 constexpr uint32_t kFadeWhite = 0xFFFFFFFFu;
