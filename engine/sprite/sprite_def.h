@@ -2,6 +2,8 @@
 // DSSpriteDef: one row of a screen's constant sprite table.
 #include <cstdint>
 
+#include "engine/geometry/colour.h"
+
 inline constexpr int32_t kSpriteDefEnd = -1;
 inline constexpr int32_t kSizeOfImage = INT32_MIN;      // 0x80000000: the image's width or height
 inline constexpr int32_t kSizeOfDest = INT32_MAX;       // 0x7FFFFFFF: the destination's, as resolved
@@ -18,6 +20,15 @@ struct DSSpriteDef {
   const char* image; // Shift-JIS path under "data"; null = untextured
   int32_t reserved;
 };
+
+// A shown row at (x, y) in the colours of its picture (null: untextured), drawn at the
+// picture's own size or at w x h from the whole picture.
+constexpr DSSpriteDef ImageRow(int32_t x, int32_t y, const char* image, int32_t w = kSizeOfImage,
+                               int32_t h = kSizeOfImage) {
+  return {0, 1, x, y, w, h, 0, 0, kSizeOfImage, kSizeOfImage, kWhite, image, 0};
+}
+// The row that ends a table.
+inline constexpr DSSpriteDef kSpriteDefEndRow = {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0};
 
 // The rows before the -1 row, at most kMaxTableRows.
 int CountSpriteDefs(const DSSpriteDef* rows);

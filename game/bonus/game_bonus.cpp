@@ -38,47 +38,39 @@ constexpr float kMascotSlide = 300.0f;
 constexpr uint32_t kMascotExcitedMs = 2000;
 constexpr int32_t kDebugCountShort = 10, kDebugCountLong = 30, kDebugRevealCount = 33;
 
-#define W kSizeOfImage
-#define END {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}
-#define ROW(x, y, image) {0, 1, x, y, W, W, 0, 0, W, W, kWhite, image, 0}
-#define ROW_SIZED(x, y, w, h, image) {0, 1, x, y, w, h, 0, 0, W, W, kWhite, image, 0}
 const DSSpriteDef kTitleRows[] = {
-    ROW(142, 160, ".\\data\\imgR\\KV2PT0000.png"),
-    ROW(274, 200, ".\\data\\imgR\\KV2PT0002_000.png"),
-    ROW(142, 160, ".\\data\\imgR\\KV2PT0001.png"),
-    END,
+    ImageRow(142, 160, ".\\data\\imgR\\KV2PT0000.png"),
+    ImageRow(274, 200, ".\\data\\imgR\\KV2PT0002_000.png"),
+    ImageRow(142, 160, ".\\data\\imgR\\KV2PT0001.png"),
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kPlayRows[] = {
-    ROW(1024, 285, ".\\data\\imgR\\KV2PT0100.png"),
-    ROW(1024, 285, ".\\data\\img\\KTP013.png"),
-    ROW_SIZED(206, 320, 631, 147, ".\\data\\img\\KTP011.png"),
-    ROW(384, 308, ".\\data\\imgR\\KTP018_000.png"),
-    ROW(384, 308, ".\\data\\imgR\\KTP018_001.png"),
-    ROW(384, 308, ".\\data\\imgR\\KTP018_002.png"),
-    ROW_SIZED(5, 600, 241, 168, nullptr),
-    ROW_SIZED(789, 600, 241, 168, nullptr),
-    END,
+    ImageRow(kScreenWidth, 285, ".\\data\\imgR\\KV2PT0100.png"),
+    ImageRow(kScreenWidth, 285, ".\\data\\img\\KTP013.png"),
+    ImageRow(206, 320, ".\\data\\img\\KTP011.png", 631, 147),
+    ImageRow(384, 308, ".\\data\\imgR\\KTP018_000.png"),
+    ImageRow(384, 308, ".\\data\\imgR\\KTP018_001.png"),
+    ImageRow(384, 308, ".\\data\\imgR\\KTP018_002.png"),
+    ImageRow(5, 600, nullptr, 241, 168),
+    ImageRow(789, 600, nullptr, 241, 168),
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kStampRows[2] = {
-    ROW(115, 181, ".\\data\\imgR\\KTP022_000.png"),
-    ROW(534, 181, ".\\data\\imgR\\KTP022_001.png"),
+    ImageRow(115, 181, ".\\data\\imgR\\KTP022_000.png"),
+    ImageRow(534, 181, ".\\data\\imgR\\KTP022_001.png"),
 };
-const DSSpriteDef kFlyerRow = ROW(384, 282, nullptr);
-const DSSpriteDef kMissedBanner = ROW(223, 328, ".\\data\\imgR\\KTP023.png");
-const DSSpriteDef kReachedBanner = ROW(220, 28, ".\\data\\imgR\\KTP029.png");
-const DSSpriteDef kReachedRows[2] = {ROW(626, 524, nullptr), ROW(350, 0, nullptr)};
+const DSSpriteDef kFlyerRow = ImageRow(384, 282, nullptr);
+const DSSpriteDef kMissedBanner = ImageRow(223, 328, ".\\data\\imgR\\KTP023.png");
+const DSSpriteDef kReachedBanner = ImageRow(220, 28, ".\\data\\imgR\\KTP029.png");
+const DSSpriteDef kReachedRows[2] = {ImageRow(626, 524, nullptr), ImageRow(350, 0, nullptr)};
 const DSSpriteDef kRankStampRows[5] = {
-    ROW(350, 0, ".\\data\\imgR\\KTP024.png"), ROW(350, 0, ".\\data\\imgR\\KTP025.png"),
-    ROW(350, 0, ".\\data\\imgR\\KTP026.png"), ROW(350, 0, ".\\data\\imgR\\KTP027.png"),
-    ROW(350, 0, ".\\data\\imgR\\KTP028.png"),
+    ImageRow(350, 0, ".\\data\\imgR\\KTP024.png"), ImageRow(350, 0, ".\\data\\imgR\\KTP025.png"),
+    ImageRow(350, 0, ".\\data\\imgR\\KTP026.png"), ImageRow(350, 0, ".\\data\\imgR\\KTP027.png"),
+    ImageRow(350, 0, ".\\data\\imgR\\KTP028.png"),
 };
-#undef ROW_SIZED
-#undef ROW
-#undef END
-#undef W
 const DSSpriteDef kDecimalPoint[] = {
-    {0, 1, 204, 64, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfImage, kSizeOfImage, kWhite, ".\\data\\img\\Num_Bdot.png", 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    ImageRow(204, 64, ".\\data\\img\\Num_Bdot.png"),
+    kSpriteDefEndRow,
 };
 
 // The flyers of a missed target, each flying off its own way with its own whirr.

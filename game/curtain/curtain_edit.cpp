@@ -35,12 +35,12 @@ const DSTextureListRow kButtonPictures[] = {
 
 const DSSpriteDef kBackdropRows[] = {
     {0, 1, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight, kWhite, nullptr, 0},
-    {kSpriteDefEnd},
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kHeadingRows[] = {
     {0, 1, 304, 33, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\imgC\\Edit_Title.png", 0},
     {1, 1, 234, 118, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\imgC\\Edit_Frame.png", 0},
-    {kSpriteDefEnd},
+    kSpriteDefEndRow,
 };
 
 constexpr int kSharedScrollTile = 0;

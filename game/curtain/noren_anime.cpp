@@ -11,7 +11,7 @@ constexpr float kHiddenBelowY = -590.0f;  // the cloth is drawn only below this
 
 const DSSpriteDef kScoreBoardRows[] = {
     {0, 1, 134, 0, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\imgN\\NR_Score.png", 0},
-    {kSpriteDefEnd},
+    kSpriteDefEndRow,
 };
 constexpr char kDigitSheet[] = ".\\data\\imgN\\NumTS.png";
 constexpr int kDigits = 3, kDigitCellW = 64, kDigitW = 54, kDigitH = 44, kDigitSpacing = 2;

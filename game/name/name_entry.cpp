@@ -31,7 +31,7 @@ const DSSpriteDef kSpriteRows[] = {
     {0, 1, 300, 35, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\imgC\\KTP032_000.png", 0},
     {1, 1, 264, 236, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\imgC\\KIC048_000.png", 0},
     {2, 1, 598, 132, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\imgC\\KIC049_202.png", 0},
-    {kSpriteDefEnd},
+    kSpriteDefEndRow,
 };
 constexpr size_t kCursorSprite = 2;
 // The cursor's place by name length (at most 2: a fourth letter replaces the third).

@@ -80,24 +80,24 @@ const DSSpriteDef kSpriteDefs[] = {
     SPRITE_ROW(103, 260, kSizeOfImage, kSizeOfImage, ".\\data\\img\\KTP013.png", 0),
     SPRITE_ROW(359, 316, kSizeOfImage, kSizeOfImage, ".\\data\\img\\KTP010.png", 0),
     SPRITE_ROW(291, 310, kSizeOfImage, kSizeOfImage, ".\\data\\img\\KTP011.png", 0),
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 
 const DSSpriteDef kPanelDefs[] = {
     SPRITE_ROW(0, 768, kSizeOfImage, kSizeOfImage, "data\\imgR\\KV2PT0200.png", 0),
     SPRITE_ROW(0, 768, kSizeOfImage, kSizeOfImage, "data\\imgR\\KV2PT0201.png", 0),
     SPRITE_ROW(0, 768, kSizeOfImage, kSizeOfImage, "data\\imgR\\KV2PT0202.png", 0),
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 
 const DSSpriteDef kTimeDot[] = {
     {0, 1, 204, 64, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, ".\\data\\img\\Num_Bdot.png", 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 
 const DSSpriteDef kScoreLabel[] = {
     {0, 1, 4, -50, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, ".\\data\\img\\KTP002_000.png", 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 
 uint32_t Countdown(uint32_t wait, float f) {

@@ -34,24 +34,24 @@ constexpr float kWalk = 500.0f;
 #define W kSizeOfImage
 const DSSpriteDef kTitleRows[] = {
     {0, 1, 313, 15, W, W, 0, 0, W, W, kWhite, ".\\data\\imgC\\Result_Title.png", 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kScorePanelRows[2][2] = {
     {{0, 1, 89, 94, W, W, 0, 0, W, W, kWhite, ".\\data\\imgC\\ResultN_Base00.png", 0},
-     {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}},
+     kSpriteDefEndRow},
     {{0, 1, 89, 94, W, W, 0, 0, W, W, kWhite, ".\\data\\imgC\\ResultB_Base00.png", 0},
-     {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}},
+     kSpriteDefEndRow},
 };
 const DSSpriteDef kCertificateRows[] = {
     {0, 1, 284, 56, W, W, 0, 0, W, W, kWhite, ".\\data\\imgR\\NinteiBS.png", 0},
     {1, 1, 375, 292, W, W, 0, 0, W, W, kWhite, ".\\data\\imgR\\KIC025_000.png", 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kBoardRows[] = {
     {0, 1, 142, 164, W, W, 0, 0, W, W, kWhite, ".\\data\\imgR\\KTP016_000.png", 0},
     {0, 1, -26, 596, W, W, 0, 0, W, W, kWhite, nullptr, 0},
     {1, 1, 808, 596, W, W, 0, 0, W, W, kWhite, nullptr, 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 #undef W
 constexpr int kLeftFigure = 1, kRightFigure = 2;

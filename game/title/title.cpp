@@ -52,37 +52,35 @@ constexpr float kSlideDistance = 1000.0f;
 constexpr float kCodeSize = 128.0f;
 constexpr uint32_t kTrayFull = 6;
 
-#define ROW(image, x, y) {0, 1, x, y, kImage, kImage, 0, 0, kImage, kImage, kWhite, image, 0}
 const DSSpriteDef kTitleRows[] = {
-    ROW(".\\data\\img\\KLG002_000.png", 246, 200),
-    ROW(".\\data\\img\\KTP003_000.png", 16, 716),
-    ROW(".\\data\\img\\KIC003.png", 752, 306),
-    ROW(".\\data\\img\\KIC004.png", 752, 306),
-    ROW(".\\data\\img\\KIC005.png", 752, 306),
-    ROW(".\\data\\img\\KIC006.png", 752, 306),
+    ImageRow(246, 200, ".\\data\\img\\KLG002_000.png"),
+    ImageRow(16, 716, ".\\data\\img\\KTP003_000.png"),
+    ImageRow(752, 306, ".\\data\\img\\KIC003.png"),
+    ImageRow(752, 306, ".\\data\\img\\KIC004.png"),
+    ImageRow(752, 306, ".\\data\\img\\KIC005.png"),
+    ImageRow(752, 306, ".\\data\\img\\KIC006.png"),
     {0, 1, 265, 331, kImage, 96, 0, 0, kImage, 96, kWhite, ".\\data\\img\\QR_B.png", 0},
-    ROW(".\\data\\img\\QR_S.png", 820, 535),
+    ImageRow(820, 535, ".\\data\\img\\QR_S.png"),
     {0, 1, 855, 535, 73, 73, 0, 0, 73, 73, kWhite, nullptr, 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kCampaignRows[] = {
     {0, 1, 192, 220, 0, 0, 0, 0, 0, 0, kWhite, nullptr, 0},
     {0, 1, 390, 376, 128, 128, 0, 0, 128, 128, kWhite, nullptr, 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kTouchPromptRow[] = {
-    ROW(".\\data\\img\\KTP009.png", 279, 342),
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    ImageRow(279, 342, ".\\data\\img\\KTP009.png"),
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kDecimalPointRow[] = {
-    ROW(".\\data\\img\\Num_Bdot.png", 204, 64),
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    ImageRow(204, 64, ".\\data\\img\\Num_Bdot.png"),
+    kSpriteDefEndRow,
 };
 const DSSpriteDef kServedLabelRow[] = {
-    ROW(".\\data\\img\\KTP002_000.png", 4, -50),
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    ImageRow(4, -50, ".\\data\\img\\KTP002_000.png"),
+    kSpriteDefEndRow,
 };
-#undef ROW
 
 const DSTextureListRow kLogoTextures[] = {
     {".\\data\\img\\LogoBrel.png", 0}, {".\\data\\img\\LogoVorn.png", 0}, {".\\data\\img\\BG020.png", 0}, {nullptr, 0}};

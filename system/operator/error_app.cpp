@@ -40,7 +40,7 @@ const DSSpriteDef kErrorAppSprites[] = {
     {1, 1, 0, 264, kScreenWidth, 240, 0, 0, kScreenWidth, 240, kBlack, nullptr, 0},
     {2, 1, 0, 504, kScreenWidth, 264, 0, 0, kScreenWidth, 264, kBand, nullptr, 0},
     {3, 1, 352, 264, 320, 240, 0, 0, 320, 240, kWhite, nullptr, 0},
-    {kSpriteDefEnd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+    kSpriteDefEndRow,
 };
 
 CMod_ErrorApp::CMod_ErrorApp(CMyApp* app, int32_t v) : COperatorScreen(app, v, true) {}
