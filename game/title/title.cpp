@@ -405,144 +405,152 @@ void CMod_Title::OnStep() {
   const uint32_t k = stepsInState;
   switch (state) {
     case TITLE_RESET:
-    case TITLE_BOOT:
-      if (k != 0) break;
-      if (state == TITLE_RESET) ShowStateVisuals();
-      SetAttractDemo(true);
-      griddle.Start();
-      MoveSizzle(0.0f, 0);
-      griddle.UpdateSizzle(true);
-      ShowStateVisuals();
-      FadeScreenClear(0);
-      CloseScentSolenoid(true);
-      nextState = TITLE_LOGOS;
-      break;
-    case TITLE_LOGOS:
-      if (logo.state != LOGO_DONE) break;
-      griddle.Start();
-      MoveSizzle(GetSeGain(), 1500);
-      nextState = TITLE_ATTRACT_START;
-      break;
-    case TITLE_ATTRACT_START:
-      if (k == 0) {
-        if (HasResident()) {
-          // A code that cannot be made counts the codes as used up; the attract goes on.
-          MakeResidentTitleQrTexture();
-          SetCoinBlock(false, false);
-          CloseScentSolenoid(false);
-          SetAttractDemo(true);
-        }
-        MoveSizzle(GetSeGain(), 1500);
-        ShowStateVisuals();
-        veil.FadeTo(0x80000000, 1500);
-        PlayBgm(music, 1000);
-        Greet();
-      }
-      nextState = TITLE_ATTRACT;
-      break;
-    case TITLE_ATTRACT:
-      StepAttract(k);
-      break;
-    case TITLE_AFTER_PLAY:
-      StepAfterPlay(k);
-      break;
-    case TITLE_CODES_USED_UP:
-      if (k == 0) {
-        ShowStateVisuals();
-        veil.FadeTo(0x80FFFFFF, 1000);
-        PlaySeTimed(kSeChime, 500, 0, 0, 0);
-        PlayVoiceClipDelayed(2000, kVoiceUsedUp);
-      } else {
-        ShowRankQr(true, true);
-        if (k == 1) {
-          Wait(7000);
-        } else {
-          nextState = TITLE_CODES_USED_UP_END;
-        }
-      }
-      break;
-    case TITLE_CODES_USED_UP_END:
-      if (k == 0) {
-        ShowStateVisuals();
-      } else {
-        ShowRankQr(true, true);
-        nextState = TITLE_ATTRACT_START;
-      }
-      break;
-    case TITLE_QR_OFFER:
-      StepQrOffer(k);
-      break;
-    case TITLE_QR_OFFER_END:
-      if (k == 0) {
-        ShowStateVisuals();
-        FadeOutBgm(1000);
-      } else {
-        nextState = TITLE_ATTRACT_START;
-      }
-      break;
-    case TITLE_QR_OFF:
-      if (k == 0) {
-        Wait(1000);
-      } else if (k == 1) {
-        ShowStateVisuals();
-      } else {
-        nextState = TITLE_ATTRACT_START;
-      }
-      break;
-    case TITLE_PLAY_BOUGHT:
-      StepPlayBought(k);
-      break;
-    case TITLE_START_PROMPT:
-      if (k == 0) {
-        Wait(kPromptMs);
-      } else {
-        FadeOutSe(kVoicePrompt, 500);
-        nextState = TITLE_START_PLAY;
-      }
-      break;
-    case TITLE_DEMO:
-      if (k == 0) {
-        pageVoice = 0;
-        skip = 0;
-        coinSpr.visible = 0;
-        PlayBgm(LoadPakSound(kPakDemoMusic), 1500);
-        FadeScreenTo(kBlack, 500);
-      } else if (IsScreenFading()) {
-        Repeat();
-      } else {
-        ShowRankQr(false, false);
-        ShowStateVisuals();
-        griddle.SelectScene(1);
-        veil.SetFullScreen();
-        FadeScreenClear(500);
-        Wait(2000);
-        nextState = TITLE_DEMO_PAGES;
-      }
-      break;
-    case TITLE_DEMO_PAGES:
-      StepDemoPages(k);
-      break;
-    case TITLE_DEMO_END:
-      StepDemoEnd(k);
-      break;
-    case TITLE_DEMO_SKIPPED:
-      if (k != 0) break;
-      logo.nextState = LOGO_DONE;
-      logo.Update();
-      SetTableHidden();
-      SetNumbersShown(false);
-      SetTray(kTrayFull, 1);
-      MoveSizzle(GetSeGain(), 1000);
-      FadeScreenClear(1000);
-      Wait(300);
-      nextState = TITLE_ATTRACT_START;
-      break;
-    case TITLE_START_PLAY:
-      StepStartPlay(k);
-      break;
-    default:
-      break;
+    case TITLE_BOOT: StepBoot(k); break;
+    case TITLE_LOGOS: StepLogos(); break;
+    case TITLE_ATTRACT_START: StepAttractStart(k); break;
+    case TITLE_ATTRACT: StepAttract(k); break;
+    case TITLE_AFTER_PLAY: StepAfterPlay(k); break;
+    case TITLE_CODES_USED_UP: StepCodesUsedUp(k); break;
+    case TITLE_CODES_USED_UP_END: StepCodesUsedUpEnd(k); break;
+    case TITLE_QR_OFFER: StepQrOffer(k); break;
+    case TITLE_QR_OFFER_END: StepQrOfferEnd(k); break;
+    case TITLE_QR_OFF: StepQrOff(k); break;
+    case TITLE_PLAY_BOUGHT: StepPlayBought(k); break;
+    case TITLE_START_PROMPT: StepStartPrompt(k); break;
+    case TITLE_DEMO: StepDemo(k); break;
+    case TITLE_DEMO_PAGES: StepDemoPages(k); break;
+    case TITLE_DEMO_END: StepDemoEnd(k); break;
+    case TITLE_DEMO_SKIPPED: StepDemoSkipped(k); break;
+    case TITLE_START_PLAY: StepStartPlay(k); break;
+    default: break;
   }
+}
+
+// The reset state (a fresh screen) and the boot after a demonstration.
+void CMod_Title::StepBoot(uint32_t k) {
+  if (k != 0) return;
+  if (state == TITLE_RESET) ShowStateVisuals();
+  SetAttractDemo(true);
+  griddle.Start();
+  MoveSizzle(0.0f, 0);
+  griddle.UpdateSizzle(true);
+  ShowStateVisuals();
+  FadeScreenClear(0);
+  CloseScentSolenoid(true);
+  nextState = TITLE_LOGOS;
+}
+
+void CMod_Title::StepLogos() {
+  if (logo.state != LOGO_DONE) return;
+  griddle.Start();
+  MoveSizzle(GetSeGain(), 1500);
+  nextState = TITLE_ATTRACT_START;
+}
+
+void CMod_Title::StepAttractStart(uint32_t k) {
+  if (k == 0) {
+    if (HasResident()) {
+      // A code that cannot be made counts the codes as used up; the attract goes on.
+      MakeResidentTitleQrTexture();
+      SetCoinBlock(false, false);
+      CloseScentSolenoid(false);
+      SetAttractDemo(true);
+    }
+    MoveSizzle(GetSeGain(), 1500);
+    ShowStateVisuals();
+    veil.FadeTo(0x80000000, 1500);
+    PlayBgm(music, 1000);
+    Greet();
+  }
+  nextState = TITLE_ATTRACT;
+}
+
+void CMod_Title::StepCodesUsedUp(uint32_t k) {
+  if (k == 0) {
+    ShowStateVisuals();
+    veil.FadeTo(0x80FFFFFF, 1000);
+    PlaySeTimed(kSeChime, 500, 0, 0, 0);
+    PlayVoiceClipDelayed(2000, kVoiceUsedUp);
+    return;
+  }
+  ShowRankQr(true, true);
+  if (k == 1) {
+    Wait(7000);
+  } else {
+    nextState = TITLE_CODES_USED_UP_END;
+  }
+}
+
+void CMod_Title::StepCodesUsedUpEnd(uint32_t k) {
+  if (k == 0) {
+    ShowStateVisuals();
+  } else {
+    ShowRankQr(true, true);
+    nextState = TITLE_ATTRACT_START;
+  }
+}
+
+void CMod_Title::StepQrOfferEnd(uint32_t k) {
+  if (k == 0) {
+    ShowStateVisuals();
+    FadeOutBgm(1000);
+  } else {
+    nextState = TITLE_ATTRACT_START;
+  }
+}
+
+void CMod_Title::StepQrOff(uint32_t k) {
+  if (k == 0) {
+    Wait(1000);
+  } else if (k == 1) {
+    ShowStateVisuals();
+  } else {
+    nextState = TITLE_ATTRACT_START;
+  }
+}
+
+void CMod_Title::StepStartPrompt(uint32_t k) {
+  if (k == 0) {
+    Wait(kPromptMs);
+  } else {
+    FadeOutSe(kVoicePrompt, 500);
+    nextState = TITLE_START_PLAY;
+  }
+}
+
+void CMod_Title::StepDemo(uint32_t k) {
+  if (k == 0) {
+    pageVoice = 0;
+    skip = 0;
+    coinSpr.visible = 0;
+    PlayBgm(LoadPakSound(kPakDemoMusic), 1500);
+    FadeScreenTo(kBlack, 500);
+    return;
+  }
+  if (IsScreenFading()) {
+    Repeat();
+    return;
+  }
+  ShowRankQr(false, false);
+  ShowStateVisuals();
+  griddle.SelectScene(1);
+  veil.SetFullScreen();
+  FadeScreenClear(500);
+  Wait(2000);
+  nextState = TITLE_DEMO_PAGES;
+}
+
+void CMod_Title::StepDemoSkipped(uint32_t k) {
+  if (k != 0) return;
+  logo.nextState = LOGO_DONE;
+  logo.Update();
+  SetTableHidden();
+  SetNumbersShown(false);
+  SetTray(kTrayFull, 1);
+  MoveSizzle(GetSeGain(), 1000);
+  FadeScreenClear(1000);
+  Wait(300);
+  nextState = TITLE_ATTRACT_START;
 }
 
 void CMod_Title::Greet() {

@@ -130,12 +130,23 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   void Spend();
   void IssueQrCode();
   void Greet();
+  // One step of each state, k the steps already run in it.
+  void StepBoot(uint32_t k);
+  void StepLogos();
+  void StepAttractStart(uint32_t k);
   void StepAttract(uint32_t k);
   void StepAfterPlay(uint32_t k);
+  void StepCodesUsedUp(uint32_t k);
+  void StepCodesUsedUpEnd(uint32_t k);
   void StepQrOffer(uint32_t k);
+  void StepQrOfferEnd(uint32_t k);
+  void StepQrOff(uint32_t k);
   void StepPlayBought(uint32_t k);
+  void StepStartPrompt(uint32_t k);
+  void StepDemo(uint32_t k);
   void StepDemoPages(uint32_t k);
   void StepDemoEnd(uint32_t k);
+  void StepDemoSkipped(uint32_t k);
   void StepStartPlay(uint32_t k);
   // The same step again at the next call.
   void Repeat() { --stepsInState; }
