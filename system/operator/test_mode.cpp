@@ -148,100 +148,106 @@ void CMod_TestMode::OnStep() {
 void CMod_TestMode::OnCommand(int32_t id) {
   IOperatorHost* host = OperatorHost();
   if (!host) return;
-  PLX_SYSInfo& info = host->Info();
-  KuruAllLog& record = info.record;
-  switch (id) {
-    case TM_CMD_CLEAR_ALL:
-      StopVolumeCheck(true);
-      StopScentTest();
-      RestoreAllDefaults(info);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_CLEAR_BOOKKEEPING:
-      ClearBookkeeping(record);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_SPEAKER_DEFAULTS:
-      StopVolumeCheck(true);
-      RestoreSpeakerDefaults(info);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_GAME_DEFAULTS:
-      StopScentTest();
-      RestoreGameDefaults(info);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_CONFIG_DEFAULTS:
-      ApplyConfigDefaults(record);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_CLEAR_RECORDS:
-      ClosePage(false);
-      ClearPlayRecords(record);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_CLEAR_LOG:
-      logPage = 0;
-      textPage.reset();
-      ClearErrorHistory(record);
-      host->MenuBack();
-      Resync();
-      break;
-    case TM_CMD_LOG_EXIT:
-      logPage = 0;
-      ClosePage(true);
-      break;
-    case TM_CMD_RECORDS_EXIT:
-      ClosePage(true);
-      break;
-    case TM_CMD_SCORE:
-    case TM_CMD_SCORE_AVERAGE:
-    case TM_CMD_SCORE_LOG:
-      ShowRecordPage(id);
-      break;
-    case TM_CMD_CLEAR_RECORDS_ASK:
-      ClosePage(false);
-      break;
-    case TM_CMD_CLEAR_LOG_ASK:
-      logPage = 0;
-      textPage.reset();
-      break;
-    case TM_CMD_VIEW_LOG:
-      textPage = std::make_unique<TextPage>(BuildLogPage(record, logPage));
-      logPage = (logPage + 1) % kLogPages;
-      break;
-    case TM_CMD_CHECK_VOLUME:
-      CheckVolume();
-      break;
-    case TM_CMD_NIOI_TEST:
-      if (!scentRunning) {
-        OpenScentSolenoid(kNioiTestMs);
-        scentRunning = 1;
-        info.nioiTestDisplay = 1;
-        Resync();
-      }
-      break;
-    case TM_CMD_IO_TEST:
-      SetCoinBlock(false, true);
-      info.ioTestActive = 1;
-      break;
-    case TM_CMD_IO_TEST_EXIT:
-      SetCoinBlock(true, true);
-      info.ioTestActive = 0;
-      host->MenuBack();
-      break;
-    case TM_CMD_EXIT:
-      Leave();
-      break;
-    default:
-      break;
+  // What a command does, then what the menu does: stays, goes back a page, or also reads the
+  // record anew (which the clears and defaults have changed).
+  enum class Then { Stay, Back, BackAndResync };
+  struct Command {
+    int32_t id;
+    void (*act)(CMod_TestMode& m, PLX_SYSInfo& info);
+    Then then;
+  };
+  static constexpr Command kCommands[] = {
+      {TM_CMD_CLEAR_ALL,
+       [](CMod_TestMode& m, PLX_SYSInfo& info) {
+         m.StopVolumeCheck(true);
+         m.StopScentTest();
+         RestoreAllDefaults(info);
+       },
+       Then::BackAndResync},
+      {TM_CMD_CLEAR_BOOKKEEPING, [](CMod_TestMode&, PLX_SYSInfo& info) { ClearBookkeeping(info.record); },
+       Then::BackAndResync},
+      {TM_CMD_SPEAKER_DEFAULTS,
+       [](CMod_TestMode& m, PLX_SYSInfo& info) {
+         m.StopVolumeCheck(true);
+         RestoreSpeakerDefaults(info);
+       },
+       Then::BackAndResync},
+      {TM_CMD_GAME_DEFAULTS,
+       [](CMod_TestMode& m, PLX_SYSInfo& info) {
+         m.StopScentTest();
+         RestoreGameDefaults(info);
+       },
+       Then::BackAndResync},
+      {TM_CMD_CONFIG_DEFAULTS, [](CMod_TestMode&, PLX_SYSInfo& info) { ApplyConfigDefaults(info.record); },
+       Then::BackAndResync},
+      {TM_CMD_CLEAR_RECORDS,
+       [](CMod_TestMode& m, PLX_SYSInfo& info) {
+         m.ClosePage(false);
+         ClearPlayRecords(info.record);
+       },
+       Then::BackAndResync},
+      {TM_CMD_CLEAR_LOG,
+       [](CMod_TestMode& m, PLX_SYSInfo& info) {
+         m.CloseLog();
+         ClearErrorHistory(info.record);
+       },
+       Then::BackAndResync},
+      {TM_CMD_LOG_EXIT,
+       [](CMod_TestMode& m, PLX_SYSInfo&) {
+         m.logPage = 0;
+         m.ClosePage(true);
+       },
+       Then::Stay},
+      {TM_CMD_RECORDS_EXIT, [](CMod_TestMode& m, PLX_SYSInfo&) { m.ClosePage(true); }, Then::Stay},
+      {TM_CMD_SCORE, [](CMod_TestMode& m, PLX_SYSInfo&) { m.ShowRecordPage(TM_CMD_SCORE); }, Then::Stay},
+      {TM_CMD_SCORE_AVERAGE, [](CMod_TestMode& m, PLX_SYSInfo&) { m.ShowRecordPage(TM_CMD_SCORE_AVERAGE); },
+       Then::Stay},
+      {TM_CMD_SCORE_LOG, [](CMod_TestMode& m, PLX_SYSInfo&) { m.ShowRecordPage(TM_CMD_SCORE_LOG); }, Then::Stay},
+      {TM_CMD_CLEAR_RECORDS_ASK, [](CMod_TestMode& m, PLX_SYSInfo&) { m.ClosePage(false); }, Then::Stay},
+      {TM_CMD_CLEAR_LOG_ASK, [](CMod_TestMode& m, PLX_SYSInfo&) { m.CloseLog(); }, Then::Stay},
+      {TM_CMD_VIEW_LOG,
+       [](CMod_TestMode& m, PLX_SYSInfo& info) {
+         m.textPage = std::make_unique<TextPage>(BuildLogPage(info.record, m.logPage));
+         m.logPage = (m.logPage + 1) % kLogPages;
+       },
+       Then::Stay},
+      {TM_CMD_CHECK_VOLUME, [](CMod_TestMode& m, PLX_SYSInfo&) { m.CheckVolume(); }, Then::Stay},
+      {TM_CMD_NIOI_TEST, [](CMod_TestMode& m, PLX_SYSInfo& info) { m.StartScentTest(info); }, Then::Stay},
+      {TM_CMD_IO_TEST,
+       [](CMod_TestMode&, PLX_SYSInfo& info) {
+         SetCoinBlock(false, true);
+         info.ioTestActive = 1;
+       },
+       Then::Stay},
+      {TM_CMD_IO_TEST_EXIT,
+       [](CMod_TestMode&, PLX_SYSInfo& info) {
+         SetCoinBlock(true, true);
+         info.ioTestActive = 0;
+       },
+       Then::Back},
+      {TM_CMD_EXIT, [](CMod_TestMode& m, PLX_SYSInfo&) { m.Leave(); }, Then::Stay},
+  };
+  for (const Command& c : kCommands) {
+    if (c.id != id) continue;
+    c.act(*this, host->Info());
+    if (c.then != Then::Stay) host->MenuBack();
+    if (c.then == Then::BackAndResync) Resync();
+    return;
   }
+}
+
+// The log page is closed and the next view starts at its first page.
+void CMod_TestMode::CloseLog() {
+  logPage = 0;
+  textPage.reset();
+}
+
+void CMod_TestMode::StartScentTest(PLX_SYSInfo& info) {
+  if (scentRunning) return;
+  OpenScentSolenoid(kNioiTestMs);
+  scentRunning = 1;
+  info.nioiTestDisplay = 1;
+  Resync();
 }
 
 // The operator's changes are saved on the way out, so that a power cut after the test mode

@@ -12,6 +12,8 @@
 #include "system/operator/operator_screen.h"
 #include "system/operator/test_pages.h"
 
+class PLX_SYSInfo;
+
 enum TestModeState : int32_t { TM_ENTER = 0, TM_MENU = 1, TM_LEAVE = 2 };
 
 inline constexpr uint32_t kVolumeCheckMs = 3000;
@@ -56,7 +58,9 @@ class CMod_TestMode : public COperatorScreen {
  private:
   void CheckVolume();
   void StopVolumeCheck(bool stepBack);
+  void StartScentTest(PLX_SYSInfo& info);
   void StopScentTest();
+  void CloseLog();
   void ShowRecordPage(int32_t command);
   void ClosePage(bool back);
   void Resync();
