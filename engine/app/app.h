@@ -3,12 +3,14 @@
 // Every part of the program reports a failure by storing an error code here (SetError); the
 // main loop ends as soon as a code is stored.
 #include <cstdint>
+#include <memory>
 
 #include "platform/window/messages.h"
 
 namespace plat { class Window; }
 class CD3D;
 class CMyControlModule;
+class CMyModuleBase;
 
 enum AppError : int32_t {
   ERR_NONE = 0,
@@ -105,6 +107,8 @@ class CMyApp : public CD3DApp {
   void RestoreDevice() override;
 
   CMyControlModule* control = nullptr;
+  // The resident module: made and initialised at Init, released and deleted at Release.
+  std::unique_ptr<CMyModuleBase> resident;
 
  private:
   bool BeginFrame();

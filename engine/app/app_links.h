@@ -34,8 +34,8 @@ class IResidentLink {
 };
 
 extern IResidentLink* g_ResidentLink;
-// The resident module while it runs (owned by the application).
-extern CMyModuleBase* g_SystemModule;
+// The application's resident module while it exists, or null.
+CMyModuleBase* ResidentModule();
 // The resident module exists and the system layer is bound.
 bool ResidentRunning();
 

@@ -8,17 +8,18 @@
 #include "platform/window/window.h"
 
 IResidentLink* g_ResidentLink = nullptr;
-CMyModuleBase* g_SystemModule = nullptr;
 FatalErrorScreenLink g_FatalErrorScreen;
 
-bool ResidentRunning() { return g_SystemModule && g_ResidentLink; }
+CMyModuleBase* ResidentModule() { return g_App.resident.get(); }
+
+bool ResidentRunning() { return ResidentModule() && g_ResidentLink; }
 
 namespace {
 void CreateResidentModule(CMyApp* app) {
-  if (g_SystemModule || !g_ResidentLink) return;
-  g_SystemModule = g_ResidentLink->CreateResidentModule(app).release();
+  if (app->resident || !g_ResidentLink) return;
+  app->resident = g_ResidentLink->CreateResidentModule(app);
   // Its failures are stored as error codes; the result is not used.
-  if (g_SystemModule) g_SystemModule->Init();
+  if (app->resident) app->resident->Init();
 }
 }  // namespace
 
@@ -34,7 +35,7 @@ bool CMyApp::Init(plat::Window* wnd) {
   CreateResidentModule(this);
   if (IsError()) return false;
   if (!control) control = new CMyControlModule();
-  control->resident = g_SystemModule;
+  control->resident = resident.get();
   RequestModule(control, MOD_TITLE);
   return !IsError();
 }
@@ -42,10 +43,9 @@ bool CMyApp::Init(plat::Window* wnd) {
 void CMyApp::Release() {
   delete control;
   control = nullptr;
-  if (g_SystemModule) {
-    g_SystemModule->Release();
-    delete g_SystemModule;
-    g_SystemModule = nullptr;
+  if (resident) {
+    resident->Release();
+    resident.reset();
   }
   plat::ClipCursor(nullptr);
   if (g_SoundManager) DestroySoundManager();

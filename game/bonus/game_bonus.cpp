@@ -162,7 +162,7 @@ bool CMod_GameBonus::Init() {
 }
 
 void CMod_GameBonus::Release() {
-  if (CMod_ResourceInst* r = g_ResourceInst) {
+  if (CMod_ResourceInst* r = ResourceInst()) {
     r->playResult.bonusScore = count;
     r->playResult.rank = 0;
     r->playResult.bonusGrade = 1 + griddle.ball.GetRevealGrade();
@@ -424,7 +424,7 @@ void CMod_GameBonus::StepTimeUp(uint32_t k) {
     playSprites.At(PLAY_MASCOT_RIGHT)->MoveToAndRun(800.0f, kMascotSlide, 0.0f, 1.0f, 0.0f);
     Wait(1000);
   } else if (k == 1) {
-    if (g_ResourceInst) g_ResourceInst->playResult.bonusScore = count;
+    if (ResourceInst()) ResourceInst()->playResult.bonusScore = count;
     Wait(2000);
   } else {
     GoTo(count >= griddle.ball.target ? BONUS_REACHED : BONUS_MISSED);
@@ -574,7 +574,7 @@ void CMod_GameBonus::StepReveal(uint32_t k) {
     stamper.MoveToAndRunMode(320.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 
     int32_t rank = 0;
-    if (CMod_ResourceInst* r = g_ResourceInst) {
+    if (CMod_ResourceInst* r = ResourceInst()) {
       r->playResult.bonusScore = count;
       rank = GradeAfterBonus(r->record, r->playResult);
     }

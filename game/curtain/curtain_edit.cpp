@@ -73,7 +73,7 @@ bool CMod_Edit::Init() {
   curtain.rect = kPreviewRect;
   buttons.Load(g_EditButtons.data(), 0, kEditButtonsTop, TextureAt(textures, 0), TextureAt(textures, 1),
                TextureAt(textures, 2));
-  const int32_t first = g_ResourceInst ? FirstClosedChoice(g_ResourceInst->playResult.rank) : kClosedWithoutResident;
+  const int32_t first = ResourceInst() ? FirstClosedChoice(ResourceInst()->playResult.rank) : kClosedWithoutResident;
   buttons.SetDisabled(static_cast<uint32_t>(first), kNorenChoices, true);
   // A touch still held from the previous screen presses nothing.
   buttons.previousBits = buttons.newBits = touchDown;
@@ -91,16 +91,16 @@ void CMod_Edit::RebuildCurtain(int32_t a, int32_t b) {
   buttons.ReleaseAll();
   buttons.Press(kEditKeyMark + static_cast<uint32_t>(a));
   buttons.Press(kEditKeyCloth + static_cast<uint32_t>(b));
-  if (!g_ResourceInst) return;
-  const STPlayResult& play = g_ResourceInst->playResult;
+  if (!ResourceInst()) return;
+  const STPlayResult& play = ResourceInst()->playResult;
   const std::u16string_view name(play.name, std::char_traits<char16_t>::length(play.name));
   RenderCurtain(g_NorenParts, curtain.target, name, play.rank, a, b);
   curtain.UpdateUV();
 }
 
 void CMod_Edit::Release() {
-  if (g_ResourceInst) {
-    STPlayResult& play = g_ResourceInst->playResult;
+  if (ResourceInst()) {
+    STPlayResult& play = ResourceInst()->playResult;
     play.designB = designB;
     play.designA = designA;
     RecordPlayStatistics(play);

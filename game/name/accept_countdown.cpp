@@ -21,17 +21,17 @@ void SetUpCountdownDisplay(CNumDisp& display, int y) {
 
 void ShowSecondsLeft(CNumDisp& display) {
   // The last-value word stays -1: as the fill it never runs out, so nine seconds show 0 and 9.
-  display.SetNumber(static_cast<int32_t>(GetSecondsLeft(g_ResourceInst)), display.lastValue);
+  display.SetNumber(static_cast<int32_t>(GetSecondsLeft(ResourceInst())), display.lastValue);
 }
 
 uint32_t OkAtCountdownEnd(uint32_t key) {
-  return key == 0 && g_ResourceInst && !g_ResourceInst->countdown.IsRunning() ? KEY_OK : key;
+  return key == 0 && ResourceInst() && !ResourceInst()->countdown.IsRunning() ? KEY_OK : key;
 }
 
 void StepFadeToNextModule(CModule* module, uint32_t stepsInState, uint32_t colour) {
   if (stepsInState == 0) {
     FadeScreenTo(colour, kFadeOutMs);
-  } else if (!g_ResourceInst || !IsScreenFading()) {
+  } else if (!ResourceInst() || !IsScreenFading()) {
     NextModule(module);
   }
 }

@@ -86,8 +86,8 @@ bool CMod_NameEntry::Init() {
 }
 
 void CMod_NameEntry::Release() {
-  if (g_ResourceInst) {
-    char16_t* out = g_ResourceInst->playResult.name;
+  if (ResourceInst()) {
+    char16_t* out = ResourceInst()->playResult.name;
     const std::u16string_view name =
         nameInput.length != 0 ? std::u16string_view(nameInput.name) : std::u16string_view(kEmptyName);
     std::fill(out, out + kPlayResultNameUnits, u'\0');

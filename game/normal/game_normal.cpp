@@ -122,10 +122,10 @@ bool CMod_GameNormal::Init() {
   if (!CMod_GameBase::Init()) return false;
   plat::Srand(plat::TimeGetTime());
   hurryDone = halfTimeDone = 0;
-  if (g_ResourceInst) {
+  if (ResourceInst()) {
     // Both settings through the one clamp, so a damaged record reads inside the tables.
-    playTimeMs = static_cast<uint32_t>(PlaySecondsFor(g_ResourceInst->record)) * 1000;
-    level = static_cast<uint32_t>(ClampDifficulty(g_ResourceInst->record.difficulty));
+    playTimeMs = static_cast<uint32_t>(PlaySecondsFor(ResourceInst()->record)) * 1000;
+    level = static_cast<uint32_t>(ClampDifficulty(ResourceInst()->record.difficulty));
   } else {
     playTimeMs = kPlayMsAlone;
     level = kLevelAlone;
@@ -163,7 +163,7 @@ bool CMod_GameNormal::Init() {
   griddle.cueFlag = 0;
   trays.Init(this);
   ShowBanner(false);
-  if (g_ResourceInst && g_ResourceInst->creditPanel.visible) SlideCreditPanel(kCreditPanelOut, true);
+  if (ResourceInst() && ResourceInst()->creditPanel.visible) SlideCreditPanel(kCreditPanelOut, true);
   ResetEffects();
   nextState = GN_START;
   return true;
@@ -217,8 +217,8 @@ void CMod_GameNormal::InitSprites() {
 
 void CMod_GameNormal::Release() {
   CloseScentSolenoid(false);
-  if (g_ResourceInst) {
-    STPlayResult& r = g_ResourceInst->playResult;
+  if (ResourceInst()) {
+    STPlayResult& r = ResourceInst()->playResult;
     r.score = score;
     r.burnt = burnt;
     r.bonusGrade = 0;
@@ -376,7 +376,7 @@ void CMod_GameNormal::StepFinish() {
 
 void CMod_GameNormal::StepLeave() {
   if (FirstStep()) {
-    if (g_ResourceInst) FadeScreenTo(kFadeWhite, 400);
+    if (ResourceInst()) FadeScreenTo(kFadeWhite, 400);
     return;
   }
   if (!IsScreenFading()) NextModule(this);

@@ -122,7 +122,7 @@ bool CMod_Result::Init() {
   tiledBackground.Init(GetSharedTexture(0), 0, 0, kScreenW, kScreenH);
   darkening.SetFullScreen();
 
-  CMod_ResourceInst* resident = g_ResourceInst;
+  CMod_ResourceInst* resident = ResourceInst();
   finalValue = iconValue = resident ? (afterBonus ? resident->playResult.bonusScore : resident->playResult.score) : 0;
 
   std::vector<DSTextureHandle> glyphs;

@@ -29,17 +29,17 @@ void Fit(CDS_Sprite& sprite, const DSTextureHandle& texture) {
   sprite.SetTextureFit(texture, kWhite, false);
 }
 
-bool QrOffered() { return g_ResourceInst && g_ResourceInst->IsQrEnabled(); }
+bool QrOffered() { return ResourceInst() && ResourceInst()->IsQrEnabled(); }
 
 // The first campaign picture when codes are left, else the plain background; a missing
 // picture leaves the sprite as it is.
 void ShowCampaignPicture(CDS_Sprite& sprite, const LogoAnimeOwner& owner) {
-  if (!g_ResourceInst || g_ResourceInst->record.qrIssued >= g_ResourceInst->record.qrLimit) {
+  if (!ResourceInst() || ResourceInst()->record.qrIssued >= ResourceInst()->record.qrLimit) {
     Fit(sprite, TextureOf(owner, kCampaignBackground));
     return;
   }
   // Decoded once, when the resident module checked it at start.
-  const DSTextureHandle& texture = g_ResourceInst->CampaignTexture(0);
+  const DSTextureHandle& texture = ResourceInst()->CampaignTexture(0);
   if (!texture.Empty()) Fit(sprite, texture);
 }
 }  // namespace

@@ -107,12 +107,12 @@ void Hide(CDS_AnimeSpr* s) {
   if (s) s->visible = 0;
 }
 
-bool HasResident() { return g_ResourceInst != nullptr; }
-uint32_t Credits() { return g_ResourceInst ? g_ResourceInst->credits : 0; }
-bool QrEnabled() { return g_ResourceInst && g_ResourceInst->IsQrEnabled(); }
+bool HasResident() { return ResourceInst() != nullptr; }
+uint32_t Credits() { return ResourceInst() ? ResourceInst()->credits : 0; }
+bool QrEnabled() { return ResourceInst() && ResourceInst()->IsQrEnabled(); }
 
 // A new play's credit spent: true when one play was there.
-bool SpendCredit() { return g_ResourceInst && g_ResourceInst->SpendCredit(); }
+bool SpendCredit() { return ResourceInst() && ResourceInst()->SpendCredit(); }
 
 }  // namespace
 
@@ -159,8 +159,8 @@ bool CMod_Title::Init() {
   campaign.sprites.clear();
 
   rankQrTimer = STTweenTimer{};
-  if (afterPlay && !(AppFeatureMask() & FEATURE_NO_QR) && g_ResourceInst && g_ResourceInst->record.qrSwitch != 0 &&
-      g_ResourceInst->record.qrIssued < g_ResourceInst->record.qrLimit)
+  if (afterPlay && !(AppFeatureMask() & FEATURE_NO_QR) && ResourceInst() && ResourceInst()->record.qrSwitch != 0 &&
+      ResourceInst()->record.qrIssued < ResourceInst()->record.qrLimit)
     InitCampaign();
   // Module 1 prepares the next code while it runs; a code that cannot be made is recorded
   // and counts as used up, and the title goes on.
@@ -185,8 +185,8 @@ bool CMod_Title::Init() {
   } else {
     ShowStateVisuals();  // the reset state's set
     nextState = TITLE_AFTER_PLAY;
-    if (g_ResourceInst) {
-      if (const DSFILE_DATA* rankQr = g_ResourceInst->GetRankValue()) {
+    if (ResourceInst()) {
+      if (const DSFILE_DATA* rankQr = ResourceInst()->GetRankValue()) {
         DSTextureHandle texture;
         if (LoadTextureMemoryDefault(rankQr->data, rankQr->size, texture))
           if (CDS_AnimeSpr* row = table.At(TITLE_ROW_RANK_QR)) row->SetTextureFit(texture, kWhite, false);
@@ -197,7 +197,7 @@ bool CMod_Title::Init() {
   playsSeen = Credits() / kCreditsPerPlay;
   ResetCreditPanel();
   SlideCreditPanel(Credits() > 0 ? kCreditPanelIn : kCreditPanelOut, true);
-  if (g_ResourceInst) g_ResourceInst->creditPanel.mode = kCreditPanelAuto;
+  if (ResourceInst()) ResourceInst()->creditPanel.mode = kCreditPanelAuto;
 
   if (!afterPlay && HasResident()) {
     SetCoinBlock(false, true);
@@ -209,7 +209,7 @@ bool CMod_Title::Init() {
 void CMod_Title::InitCampaign() {
   campaign.LoadDefs(kCampaignRows);
   // Decoded once, when the resident module checked it at start.
-  const DSTextureHandle& texture = g_ResourceInst->CampaignTexture(1);
+  const DSTextureHandle& texture = ResourceInst()->CampaignTexture(1);
   CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_PICTURE);
   if (row && !texture.Empty()) {
     // The campaign picture alone takes its picture's size, centred on the screen.
@@ -233,7 +233,7 @@ void CMod_Title::InitCampaign() {
 
 void CMod_Title::InitDisplays() {
   uint32_t ms = 300;
-  if (g_ResourceInst) ms = static_cast<uint32_t>(PlaySecondsFor(g_ResourceInst->record)) * 1000;
+  if (ResourceInst()) ms = static_cast<uint32_t>(PlaySecondsFor(ResourceInst()->record)) * 1000;
   const int digits = ms >= 100000 ? 3 : 2;
   playTimeDisp.InitSheet(digits + 1, GetSharedTexture(3), 102, 0);
   playTimeDisp.SetLayout(305, 19, 0, 0, 0);
@@ -615,7 +615,7 @@ void CMod_Title::StepAfterPlay(uint32_t k) {
       if (HasResident() && g_CabinetServices) g_CabinetServices->board.StartPayout();
       if (!qrOn) {
         nextState = TITLE_QR_OFF;
-      } else if (g_ResourceInst->record.qrIssued < g_ResourceInst->record.qrLimit) {
+      } else if (ResourceInst()->record.qrIssued < ResourceInst()->record.qrLimit) {
         nextState = TITLE_QR_OFFER;
       } else {
         nextState = TITLE_CODES_USED_UP;
@@ -626,13 +626,13 @@ void CMod_Title::StepAfterPlay(uint32_t k) {
 }
 
 void CMod_Title::IssueQrCode() {
-  if (!g_ResourceInst) return;
-  const DSTextureHandle code = g_ResourceInst->titleQrTexture;
+  if (!ResourceInst()) return;
+  const DSTextureHandle code = ResourceInst()->titleQrTexture;
   CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_CODE);
   if (!row || !code) return;
-  g_ResourceInst->record.qrIssued += 1;
+  ResourceInst()->record.qrIssued += 1;
   // The next title makes the next code.
-  g_ResourceInst->titleQrMade = 0;
+  ResourceInst()->titleQrMade = 0;
   SaveSettings();
   row->SetTextureFit(code, kWhite, false);
   row->src.w -= 0.5f;

@@ -22,25 +22,25 @@ CDS_Font* AsMenuFont(F* font) {
 
 class ResidentHost final : public IOperatorHost {
  public:
-  PLX_SYSInfo& Info() override { return *g_ResourceInst; }
+  PLX_SYSInfo& Info() override { return *ResourceInst(); }
   void FadeScreenTo(uint32_t colour, uint32_t ms) override { ::FadeScreenTo(colour, ms); }
   void FadeScreenClear(uint32_t ms) override { ::FadeScreenClear(ms); }
   bool IsScreenFading() override { return ::IsScreenFading(); }
   void SlideCreditPanel(int32_t mode, bool animate) override { ::SlideCreditPanel(mode, animate); }
-  uint32_t& OptionWord() override { return g_ResourceInst->optionWord; }
+  uint32_t& OptionWord() override { return ResourceInst()->optionWord; }
 
   int32_t MenuInput(uint32_t switchBits) override { return Tree().Input(switchBits); }
   void MenuBack() override { Tree().Back(); }
   void MenuReset() override { Tree().Reset(); }
   void MenuResetItem(int32_t command) override { Tree().ResetItem(static_cast<uint32_t>(command)); }
   const char* RentalCid() override { return g_CabinetServices ? g_CabinetServices->qr.GetCid() : nullptr; }
-  CDS_Font* Font() override { return AsMenuFont(g_ResourceInst->font); }
+  CDS_Font* Font() override { return AsMenuFont(ResourceInst()->font); }
 
  private:
   // A resident start-up that set only the defaults leaves the tree to be built on first use.
   static CUIMenu& Tree() {
-    CUIMenu& tree = g_ResourceInst->testMenu;
-    if (tree.lines.empty()) BuildTestMenuTree(*g_ResourceInst);
+    CUIMenu& tree = ResourceInst()->testMenu;
+    if (tree.lines.empty()) BuildTestMenuTree(*ResourceInst());
     return tree;
   }
 };
@@ -49,4 +49,4 @@ ResidentHost g_residentHost;
 
 }  // namespace
 
-IOperatorHost* ResidentOperatorHost() { return g_ResourceInst ? &g_residentHost : nullptr; }
+IOperatorHost* ResidentOperatorHost() { return ResourceInst() ? &g_residentHost : nullptr; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/app.h"
+#include "engine/app/app_links.h"
 #include "engine/app/screen.h"
 #include "engine/app/win_main.h"
 #include "engine/device/d3d.h"
@@ -22,7 +23,7 @@
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 
-CMod_ResourceInst* g_ResourceInst = nullptr;
+CMod_ResourceInst* ResourceInst() { return dynamic_cast<CMod_ResourceInst*>(ResidentModule()); }
 
 namespace {
 
@@ -82,7 +83,6 @@ CMod_ResourceInst::~CMod_ResourceInst() {
   }
   if (g_SoundHost == &sound) g_SoundHost = nullptr;
   if (ResidentSysInfo() == this) PublishResidentSysInfo(nullptr);
-  if (g_ResourceInst == this) g_ResourceInst = nullptr;
 }
 
 int32_t CMod_ResourceInst::ServicesErrorFor(int32_t startCode) {
@@ -112,9 +112,9 @@ bool CMod_ResourceInst::Init() {
     owner->frameCount = 0;
   }
   initialised = 1;
-  if (g_ResourceInst) return false;
+  // Only the application's own resident module runs.
+  if (ResourceInst() != this) return false;
   optionWord = g_FeatureMask;
-  g_ResourceInst = this;
   PublishResidentSysInfo(this);
   g_SoundHost = &sound;
 
@@ -440,5 +440,4 @@ void CMod_ResourceInst::Release() {
   font = nullptr;
   if (deviceAcquired_) ReleaseDeviceInst();
   deviceAcquired_ = false;
-  if (g_ResourceInst == this) g_ResourceInst = nullptr;
 }

@@ -112,5 +112,5 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
 // The bytes load as a texture (which is not kept): the check for pictures taken in from outside.
 bool PictureLoadsAsTexture(const uint8_t* bytes, size_t size);
 
-// The resident module between its Init and its Release; null otherwise.
-extern CMod_ResourceInst* g_ResourceInst;
+// The application's resident module, or null (none, or not this system's).
+CMod_ResourceInst* ResourceInst();

@@ -28,11 +28,11 @@ void ResidentLink::BlockCoinsAtModuleStart() { SetCoinBlock(true, false); }
 void ResidentLink::FadeInScreen(uint32_t ms) { FadeScreenClear(ms); }
 
 void ResidentLink::StopVoiceLine() {
-  if (g_ResourceInst) g_ResourceInst->sound.voice.Stop();
+  if (ResourceInst()) ResourceInst()->sound.voice.Stop();
 }
 
 void ResidentLink::RestartModuleCountdown() {
-  if (g_ResourceInst) g_ResourceInst->countdown.Start(kModuleCountdownMs);
+  if (ResourceInst()) ResourceInst()->countdown.Start(kModuleCountdownMs);
 }
 
 bool ResidentLink::IsDebugEnabled() { return ::IsDebugEnabled(); }
@@ -44,7 +44,7 @@ bool ResidentLink::MapTouchPoint(int32_t* x, int32_t* y) {
 }
 
 void ResidentLink::PushErrorHistory(int32_t code) {
-  if (g_ResourceInst) ::PushErrorHistory(code, g_ResourceInst->record, AppModuleId(), AppFrameCount());
+  if (ResourceInst()) ::PushErrorHistory(code, ResourceInst()->record, AppModuleId(), AppFrameCount());
 }
 
 int32_t ResidentLink::SaveBookkeeping() {

@@ -9,35 +9,35 @@ const DSTextureHandle kNoTexture;
 }  // namespace
 
 void FadeScreenTo(uint32_t colour, uint32_t ms) {
-  if (g_ResourceInst) g_ResourceInst->fade.FadeTo(colour, ms);
+  if (ResourceInst()) ResourceInst()->fade.FadeTo(colour, ms);
 }
 
 void FadeScreenClear(uint32_t ms) {
-  if (g_ResourceInst) FadeScreenTo(g_ResourceInst->fade.targetColour & 0x00FFFFFF, ms);
+  if (ResourceInst()) FadeScreenTo(ResourceInst()->fade.targetColour & 0x00FFFFFF, ms);
 }
 
-bool IsScreenFading() { return g_ResourceInst && g_ResourceInst->fade.timer.IsRunning(); }
+bool IsScreenFading() { return ResourceInst() && ResourceInst()->fade.timer.IsRunning(); }
 
 void SlideCreditPanel(int32_t mode, bool animate) {
-  if (g_ResourceInst) g_ResourceInst->creditPanel.Slide(mode, animate, g_ResourceInst->credits);
+  if (ResourceInst()) ResourceInst()->creditPanel.Slide(mode, animate, ResourceInst()->credits);
 }
 
 void ResetCreditPanel() {
-  if (g_ResourceInst) g_ResourceInst->creditPanel.Reset(g_ResourceInst->credits);
+  if (ResourceInst()) ResourceInst()->creditPanel.Reset(ResourceInst()->credits);
 }
 
 void SetAttractDemo(bool on) {
-  if (g_ResourceInst) g_ResourceInst->sound.attractDemo = on ? 1 : 0;
+  if (ResourceInst()) ResourceInst()->sound.attractDemo = on ? 1 : 0;
 }
 
-float GetSeGain() { return g_ResourceInst ? GetGroupVolume(VOL_SE) : 1.0f; }
+float GetSeGain() { return ResourceInst() ? GetGroupVolume(VOL_SE) : 1.0f; }
 
 const DSTextureHandle& GetSharedTexture(int n) {
-  return g_ResourceInst ? g_ResourceInst->SharedTexture(n) : kNoTexture;
+  return ResourceInst() ? ResourceInst()->SharedTexture(n) : kNoTexture;
 }
 
-bool IsDebugEnabled() { return g_ResourceInst && g_ResourceInst->IsDebugEnabled(); }
+bool IsDebugEnabled() { return ResourceInst() && ResourceInst()->IsDebugEnabled(); }
 
 void ShowCoinButtonBlocked(bool blocked) {
-  if (g_ResourceInst) g_ResourceInst->switchPanel.SetDisabled(kCoinButtonGroup, kCoinButtonGroup, blocked);
+  if (ResourceInst()) ResourceInst()->switchPanel.SetDisabled(kCoinButtonGroup, kCoinButtonGroup, blocked);
 }

@@ -24,7 +24,7 @@ void ResidentTitleQrHost::PushErrorHistory(int32_t code) {
 }
 
 bool MakeResidentTitleQrTexture() {
-  if (!g_ResourceInst || !g_CabinetServices) return true;
-  ResidentTitleQrHost host(*g_ResourceInst);
+  if (!ResourceInst() || !g_CabinetServices) return true;
+  ResidentTitleQrHost host(*ResourceInst());
   return MakeTitleQrTexture(host, g_CabinetServices->qr);
 }

@@ -102,7 +102,7 @@ Options Parse(int argc, char** argv) {
 
 // The play result and settings, on the resident module as loading left it.
 void Apply(const Options& o) {
-  CMod_ResourceInst* r = g_ResourceInst;
+  CMod_ResourceInst* r = ResourceInst();
   if (!r) return;
   STPlayResult& p = r->playResult;
   if (o.score) p.score = *o.score;
@@ -152,7 +152,7 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   std::fprintf(stderr, "module %d\n", id);
   // The play result as it stands at the request: a screen hands its result over in its Release,
   // after its own request, so the next request shows it.
-  if (const CMod_ResourceInst* r = g_ResourceInst) {
+  if (const CMod_ResourceInst* r = ResourceInst()) {
     const STPlayResult& p = r->playResult;
     std::fprintf(stderr, "play score %d burnt %d bonus-score %d bonus-grade %d rank %d\n", p.score, p.burnt,
                  p.bonusScore, p.bonusGrade, p.rank);

@@ -94,9 +94,9 @@ class ShutdownPath : public ::testing::Test {
     g_calls.clear();
     g_ResidentLink = &resident;
     g_ModuleFactory = &TitleDouble;
-    g_SystemModule = resident.CreateResidentModule(&g_App).release();
+    g_App.resident = resident.CreateResidentModule(&g_App);
     g_App.control = new CMyControlModule();
-    g_App.control->resident = g_SystemModule;
+    g_App.control->resident = g_App.resident.get();
     RequestModule(g_App.control, MOD_TITLE);
     UpdateModules(g_App.control);
     g_App.SetError(0);
@@ -117,7 +117,7 @@ TEST_F(ShutdownPath, AfterAnErrorRecordSaveThenReleaseInOrder) {
   const std::string box = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"history 13", "save", "release title", "delete title",
                                                "release resident", "delete resident"}));
-  EXPECT_EQ(g_SystemModule, nullptr);
+  EXPECT_EQ(g_App.resident, nullptr);
   EXPECT_EQ(g_App.control, nullptr);
   EXPECT_NE(box.find("Error running = No:( 0013 )         \n\nコインシュータのエラー"), std::string::npos);
 }

@@ -163,10 +163,9 @@ TEST_F(ResultScreenTest, AfterTheBonusTheRankPicksCelebrationAndPicture) {
 TEST_F(ResultScreenTest, WithoutAResidentModuleTheRankStaysZeroAndNothingIsSaid) {
   Play().score = 80;
   Play().rank = 5;
-  CMod_ResourceInst* saved = g_ResourceInst;
-  g_ResourceInst = nullptr;
+  std::unique_ptr<CMyModuleBase> saved = std::move(g_App.resident);
   auto m = Start<CMod_Result>(MOD_RESULT_BONUS, 1);
-  g_ResourceInst = saved;
+  g_App.resident = std::move(saved);
   EXPECT_EQ(m->rank, 0);
   EXPECT_EQ(m->finalValue, 0);
   EXPECT_EQ(m->celebration, 0);

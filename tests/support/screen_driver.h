@@ -152,11 +152,11 @@ class ScreenTest : public ::testing::Test {
     // An unopened container: the board's fields stand for what the program sends the board.
     services_ = std::make_unique<CCabinetServices>();
     g_CabinetServices = services_.get();
-    resident_ = std::make_unique<CMod_ResourceInst>(&g_App);
+    auto resident = std::make_unique<CMod_ResourceInst>(&g_App);
+    resident_ = resident.get();
+    g_App.resident = std::move(resident);
     CMod_ResourceInst& r = *resident_;
-    g_ResourceInst = &r;
     PublishResidentSysInfo(&r);
-    g_SystemModule = &r;
     control_.resident = &r;
     r.initialised = 1;
     r.optionWord = g_FeatureMask;
@@ -185,10 +185,10 @@ class ScreenTest : public ::testing::Test {
     g_VoiceRequestObserver = nullptr;
     delete resident_->font;
     resident_->font = nullptr;
-    g_SystemModule = nullptr;
     control_.resident = nullptr;
     control_.pending.reset();
-    resident_.reset();
+    g_App.resident.reset();
+    resident_ = nullptr;
     g_CabinetServices = nullptr;
     services_.reset();
     g_SoundHost = nullptr;
@@ -367,7 +367,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   std::unique_ptr<CCabinetServices> services_;
-  std::unique_ptr<CMod_ResourceInst> resident_;
+  CMod_ResourceInst* resident_ = nullptr;  // owned by the application
   ModuleFactory savedFactory_ = nullptr;
   std::vector<int32_t> requests_;
   std::vector<SoundStart> sounds_;

@@ -27,6 +27,14 @@ namespace {
 
 std::unique_ptr<CMyModuleBase> AnyModule(int32_t) { return std::make_unique<CMyModuleBase>(&g_App, 0); }
 
+// A resident module, not yet initialised, owned by the application as at start.
+CMod_ResourceInst* MakeResidentModule() {
+  auto module = std::make_unique<CMod_ResourceInst>(&g_App);
+  CMod_ResourceInst* raw = module.get();
+  g_App.resident = std::move(module);
+  return raw;
+}
+
 // A resident module that has not run its Init, beside a module controller and an unopened
 // services container whose board fields stand for the switches and coins.
 class ResidentUpdateTest : public ::testing::Test {
@@ -38,12 +46,11 @@ class ResidentUpdateTest : public ::testing::Test {
     g_App.control = &control_;
     control_.currentId = MOD_TITLE;
     g_CabinetServices = &services_;
-    module_ = std::make_unique<CMod_ResourceInst>(&g_App);
-    g_ResourceInst = module_.get();
-    PublishResidentSysInfo(module_.get());
+    module_ = MakeResidentModule();
+    PublishResidentSysInfo(module_);
   }
   void TearDown() override {
-    module_.reset();
+    g_App.resident.reset();
     g_CabinetServices = nullptr;
     g_App.control = nullptr;
     g_ModuleFactory = nullptr;
@@ -68,7 +75,7 @@ class ResidentUpdateTest : public ::testing::Test {
 
   CMyControlModule control_;
   CCabinetServices services_;
-  std::unique_ptr<CMod_ResourceInst> module_;
+  CMod_ResourceInst* module_ = nullptr;
 };
 
 TEST_F(ResidentUpdateTest, TestSwitchBlocksCoinsAndOpensTestModeButNotFromItself) {
@@ -348,7 +355,7 @@ TEST_F(ResidentUpdateTest, ScreenFadeRunsOnTheClock) {
   EXPECT_EQ(module_->fade.startColour, 0x00FFFFFFu);
   FadeScreenTo(0xFFFFFFFF, 400);
   EXPECT_TRUE(IsScreenFading()) << "mid-fade the start is the colour on screen";
-  g_ResourceInst = nullptr;
+  const std::unique_ptr<CMyModuleBase> away = std::move(g_App.resident);
   EXPECT_FALSE(IsScreenFading());
   EXPECT_EQ(GetSeGain(), 1.0f);
   EXPECT_TRUE(GetSharedTexture(0).Empty());
@@ -374,7 +381,7 @@ class ResidentInitTest : public storetest::ScratchDirTest {
     BindResidentModule();
   }
   void TearDown() override {
-    module_.reset();
+    g_App.resident.reset();
     ReleaseCabinetServices();
     g_ResidentLink = nullptr;
     SetQrImportHook(nullptr);
@@ -389,6 +396,7 @@ class ResidentInitTest : public storetest::ScratchDirTest {
       if (g_ResidentLink->SaveBookkeeping() < 0) g_App.SetError(ERR_SETTINGS_WRITE);
     }
     module_->Release();
+    g_App.resident.reset();
   }
   static std::vector<uint8_t> FileOf(const KuruAllLog& r) {
     std::vector<uint8_t> file(3 * 8480, 0);
@@ -401,7 +409,7 @@ class ResidentInitTest : public storetest::ScratchDirTest {
     return r;
   }
 
-  std::unique_ptr<CMod_ResourceInst> module_;
+  CMod_ResourceInst* module_ = nullptr;
 };
 
 TEST_F(ResidentInitTest, NoBoardEndsWithError12AndLeavesTheFilesByteIdentical) {
@@ -413,7 +421,7 @@ TEST_F(ResidentInitTest, NoBoardEndsWithError12AndLeavesTheFilesByteIdentical) {
   storetest::WriteBytes(dir_ / "_KuruLog_B.log", FileOf(history));
   plat::SetSerialPortPath("COM3", (dir_ / "no-such-tty").string());
 
-  module_ = std::make_unique<CMod_ResourceInst>(&g_App);
+  module_ = MakeResidentModule();
   ASSERT_TRUE(g_ResidentLink);
   EXPECT_FALSE(module_->Init());
   EXPECT_EQ(g_App.errorCode, ERR_COIN_SHOOTER_INIT);
@@ -423,8 +431,19 @@ TEST_F(ResidentInitTest, NoBoardEndsWithError12AndLeavesTheFilesByteIdentical) {
   EXPECT_EQ(g_App.errorCode, ERR_COIN_SHOOTER_INIT) << "nothing to save is not a failed save";
   EXPECT_EQ(storetest::ReadBytes(dir_ / "_KuruLog_M.log"), FileOf(history));
   EXPECT_EQ(storetest::ReadBytes(dir_ / "_KuruLog_B.log"), FileOf(history));
-  EXPECT_EQ(g_ResourceInst, nullptr);
+  EXPECT_EQ(ResourceInst(), nullptr);
   EXPECT_EQ(g_CabinetServices, nullptr);
+}
+
+// A resident module the application does not own starts nothing: the application's stays the
+// one the system reaches.
+TEST_F(ResidentInitTest, OnlyTheApplicationsOwnModuleStarts) {
+  module_ = MakeResidentModule();
+  CMod_ResourceInst other(&g_App);
+  EXPECT_FALSE(other.Init());
+  EXPECT_EQ(ResourceInst(), module_);
+  EXPECT_NE(ResidentSysInfo(), &other);
+  EXPECT_EQ(g_CabinetServices, nullptr) << "the second module opened no services";
 }
 
 TEST_F(ResidentInitTest, TheQrLimitOfTheListImportSurvivesTheSecondLoad) {
@@ -444,7 +463,7 @@ TEST_F(ResidentInitTest, TheQrLimitOfTheListImportSurvivesTheSecondLoad) {
   });
   boardtest::BoardPeer peer;
 
-  module_ = std::make_unique<CMod_ResourceInst>(&g_App);
+  module_ = MakeResidentModule();
   EXPECT_FALSE(module_->Init());  // no sound pack here: the start-up stops after the record
   EXPECT_EQ(module_->record.qrLimit, 9u);
   EXPECT_EQ(module_->record.qrIssued, 2u) << "an old list keeps its issued count";
@@ -463,7 +482,7 @@ TEST_F(ResidentInitTest, MissingSoundPackEndsWithError9AfterTheRecordIsLoadedAnd
   storetest::WriteBytes(dir_ / "_KuruLog_B.log", FileOf(history));
   boardtest::BoardPeer peer;
 
-  module_ = std::make_unique<CMod_ResourceInst>(&g_App);
+  module_ = MakeResidentModule();
   EXPECT_FALSE(module_->Init());
   EXPECT_EQ(g_App.errorCode, ERR_DATA_SETUP_INIT);
   EXPECT_EQ(module_->record.masterVolume, 3) << "the files are loaded over the defaults";
