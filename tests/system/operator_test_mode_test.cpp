@@ -185,6 +185,31 @@ TEST_F(TestModeTest, ExitSavesAndFadesToTheTitle) {
   EXPECT_EQ(Requested(), MOD_TITLE);
 }
 
+// After its work a command leaves the menu on its page, takes it back a page, or also has it
+// read the record anew: the clears and defaults go back and re-read, the exits of the pages only
+// go back, and the volume check and the scent test re-read for their status texts.
+TEST_F(TestModeTest, EachCommandLeavesTheMenuWhereItBelongs) {
+  struct Case {
+    int32_t command;
+    int backs, resets;
+  };
+  const Case cases[] = {
+      {TM_CMD_CLEAR_ALL, 1, 1},         {TM_CMD_CLEAR_BOOKKEEPING, 1, 1}, {TM_CMD_SPEAKER_DEFAULTS, 1, 1},
+      {TM_CMD_GAME_DEFAULTS, 1, 1},     {TM_CMD_CONFIG_DEFAULTS, 1, 1},   {TM_CMD_CLEAR_RECORDS, 1, 1},
+      {TM_CMD_CLEAR_LOG, 1, 1},         {TM_CMD_LOG_EXIT, 1, 0},          {TM_CMD_RECORDS_EXIT, 1, 0},
+      {TM_CMD_SCORE, 0, 0},             {TM_CMD_SCORE_AVERAGE, 0, 0},     {TM_CMD_SCORE_LOG, 0, 0},
+      {TM_CMD_CLEAR_RECORDS_ASK, 0, 0}, {TM_CMD_CLEAR_LOG_ASK, 0, 0},     {TM_CMD_VIEW_LOG, 0, 0},
+      {TM_CMD_CHECK_VOLUME, 0, 1},      {TM_CMD_NIOI_TEST, 0, 1},         {TM_CMD_IO_TEST, 0, 0},
+      {TM_CMD_IO_TEST_EXIT, 1, 0},      {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const int backs = host.backs, resets = host.resets;
+    screen->OnCommand(c.command);
+    EXPECT_EQ(host.backs - backs, c.backs) << std::hex << c.command;
+    EXPECT_EQ(host.resets - resets, c.resets) << std::hex << c.command;
+  }
+}
+
 TEST_F(TestModeTest, CommandsWithoutResidentModuleAreSkipped) {
   SetOperatorHost(nullptr);
   host.info.record.now = 3;
