@@ -194,4 +194,33 @@ TEST_F(CurtainRender, ClothHangsInThreePanelsThatPartTowardsTheBottom) {
   EXPECT_EQ(device->GetRenderState(plat::D3DRS_LIGHTING), 1u);
 }
 
+TEST_F(CurtainRender, ThePictureHangsOnTheClothTheRightWayUpAndRound) {
+  ASSERT_TRUE(RenderCurtain(parts, noren.target, u"\u3042 \u3044", 2, 3, 9));
+  noren.rect = STNorenRect{10, -130, 450, 220};
+  DSRenderState state;
+  ASSERT_TRUE(state.Begin(g_DeviceInst));
+  state.Set2D();
+  noren.Draw(state);
+  const auto f = Frame();
+  Save(f, "curtain_picture_on_cloth.png");
+  // A place of the 860 x 430 picture on the screen, through the cloth's grid.
+  auto onScreen = [&](double x, double y) {
+    const ScreenPoint p = EditorGridToScreen(x / 860 - 0.5, y / 430 - 0.5);
+    return At(f, p.x, p.y);
+  };
+  const uint32_t text = 0xFF470B1F;  // cloth 9's
+  const uint32_t title = Tint(TitleColour(2), text);
+  // The title over the name on the left, the mark on the right, the name along the bottom;
+  // where each would lie turned or mirrored, the cloth or another piece.
+  ExpectNear(onScreen(150, 270), title, 6);
+  ExpectNear(onScreen(150, 160), ClothColour(9), 6);
+  ExpectNear(onScreen(710, 270), ClothColour(9), 6);
+  ExpectNear(onScreen(741, 345), MarkColour(3), 6);
+  ExpectNear(onScreen(119, 385), text, 6);
+  ExpectNear(onScreen(741, 80), ClothColour(9), 6);
+  ExpectNear(onScreen(111, 400), text, 6);
+  ExpectNear(onScreen(111, 30), ClothColour(9), 6);
+  ExpectNear(onScreen(749, 380), MarkColour(3), 6);
+}
+
 }  // namespace
