@@ -66,6 +66,18 @@ class CurtainRender : public GfxDevice {
     GfxDevice::TearDown();
   }
 
+  // The cloth drawn where the editor shows it, read back (and saved as `png`); empty when no
+  // draw could begin.
+  std::vector<uint32_t> DrawCloth(const char* png) {
+    noren.rect = STNorenRect{10, -130, 450, 220};
+    DSRenderState state;
+    if (!state.Begin(g_DeviceInst)) return {};
+    state.Set2D();
+    noren.Draw(state);
+    const auto f = Frame();
+    Save(f, png);
+    return f;
+  }
   std::vector<uint32_t> Target() {
     std::vector<uint32_t> px;
     EXPECT_EQ(noren.target->texture->ReadLevel(0, px), plat::D3D_OK);
@@ -169,13 +181,8 @@ TEST_F(CurtainRender, ClothHangsInThreePanelsThatPartTowardsTheBottom) {
   const uint32_t cloth = 0xFFC08040;
   std::vector<uint32_t> fill(size_t(noren.target->textureWidth) * noren.target->textureHeight, cloth);
   ASSERT_EQ(noren.target->texture->WriteLevel(0, fill.data()), plat::D3D_OK);
-  noren.rect = STNorenRect{10, -130, 450, 220};
-  DSRenderState state;
-  ASSERT_TRUE(state.Begin(g_DeviceInst));
-  state.Set2D();
-  noren.Draw(state);
-  const auto f = Frame();
-  Save(f, "curtain_cloth.png");
+  const auto f = DrawCloth("curtain_cloth.png");
+  ASSERT_FALSE(f.empty());
   // Between panels 0 and 1 the edges lie at 4/12 - 0.5 +- 2.5 x 0.007 x (y + 0.3) / 0.8 (and
   // 1.5 x for the last column of panel 0): together at the top, apart at the bottom.
   const double gapX = -0.5 + 4.0 / 12 + 0.5 * (2.5 - 1.5) * 0.007;
@@ -196,13 +203,8 @@ TEST_F(CurtainRender, ClothHangsInThreePanelsThatPartTowardsTheBottom) {
 
 TEST_F(CurtainRender, ThePictureHangsOnTheClothTheRightWayUpAndRound) {
   ASSERT_TRUE(RenderCurtain(parts, noren.target, u"\u3042 \u3044", 2, 3, 9));
-  noren.rect = STNorenRect{10, -130, 450, 220};
-  DSRenderState state;
-  ASSERT_TRUE(state.Begin(g_DeviceInst));
-  state.Set2D();
-  noren.Draw(state);
-  const auto f = Frame();
-  Save(f, "curtain_picture_on_cloth.png");
+  const auto f = DrawCloth("curtain_picture_on_cloth.png");
+  ASSERT_FALSE(f.empty());
   // A place of the 860 x 430 picture on the screen, through the cloth's grid.
   auto onScreen = [&](double x, double y) {
     const ScreenPoint p = EditorGridToScreen(x / 860 - 0.5, y / 430 - 0.5);
