@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
   libgl-dev libgl1-mesa-dri mesa-utils
   zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-ipafont-gothic
+  fonts-dejavu-core fonts-ipafont-gothic fonts-morisawa-bizud-gothic
   xvfb xauth xdotool x11-utils imagemagick gdb
   sox libsox-fmt-all zbar-tools python3
   libqrencode-dev  # peer of the QR benchmark only

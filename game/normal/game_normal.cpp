@@ -25,8 +25,6 @@
 #include "system/resident/resident_overlays.h"
 #include "system/services/coins.h"
 
-CMod_GameNormal* g_PaceCurveGame = nullptr;
-
 const STPaceRow g_PaceTable[kPaceRows] = {
     {0.2f, 0.3f},  {0.0f, 0.7f},  {0.1f, 0.4f},  {0.0f, 0.6f},  {0.1f, 1.0f},   // 1-5
     {0.0f, 0.5f},  {0.3f, 0.4f},  {0.0f, 0.8f},  {0.0f, 0.5f},  {0.0f, 0.9f},   // 6-10
@@ -65,10 +63,6 @@ constexpr int32_t kScoreKeyF = 9;
 constexpr int32_t kScoreKeyS = 10;
 // The spawner's voice at the first start: says where to press.
 constexpr int32_t kStartSituation = 1;
-
-// The pace statics: the multiple of 40 already answered, the last rush start (tenths).
-bool s_MilestoneStartDone = false;
-uint32_t s_LastRushStart = 0;
 
 #define SPRITE_ROW(x, y, w, h, image, shown) \
   {0, shown, x, y, w, h, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, image, 0}
@@ -114,10 +108,6 @@ void DrawCells(const CStrDisp& d) {
 
 CMod_GameNormal::CMod_GameNormal(CMyApp* app, int32_t v) : CMod_GameBase(app, v) {}
 
-CMod_GameNormal::~CMod_GameNormal() {
-  if (g_PaceCurveGame == this) g_PaceCurveGame = nullptr;
-}
-
 bool CMod_GameNormal::Init() {
   if (!CMod_GameBase::Init()) return false;
   plat::Srand(plat::TimeGetTime());
@@ -157,8 +147,8 @@ bool CMod_GameNormal::Init() {
   background.FitToTexture(1);
   background.SetUV(background.src);
   InitSprites();
-  s_MilestoneStartDone = false;
-  s_LastRushStart = 0;
+  milestoneStartDone = false;
+  lastRushStart = 0;
   griddle.Init(this);
   griddle.cueFlag = 0;
   trays.Init(this);
@@ -402,10 +392,8 @@ int CMod_GameNormal::Update() {
 }
 
 void CMod_GameNormal::UpdatePace() {
-  g_PaceCurveGame = this;
   float heat = 1.0f, f = 1.0f;
   ComputePace(level, remaining, playTimeMs / kTenthMs, score, burnt, heat, f);
-  g_PaceCurveGame = nullptr;
   griddle.heat = std::max(heat, 0.0f);
   spawnFactor = std::max(f, 0.0f);
 }
@@ -426,8 +414,8 @@ void CMod_GameNormal::ComputePace(uint32_t lvl, uint32_t rem, uint32_t total, in
   if (ratio < 0.5f) {
     const int32_t m = served % kMilestoneStep;
     if (m == 0) {
-      if (!s_MilestoneStartDone) {
-        s_MilestoneStartDone = true;
+      if (!milestoneStartDone) {
+        milestoneStartDone = true;
         for (uint32_t h = 0; h < kHoleCount; ++h) {
           const CTeppanBall& b = griddle.balls[h];
           if (b.state == BALL_IDLE && b.turnCount >= 1) StartCookingAt(h);
@@ -435,11 +423,11 @@ void CMod_GameNormal::ComputePace(uint32_t lvl, uint32_t rem, uint32_t total, in
         ShowRushBanner();
       }
     } else {
-      s_MilestoneStartDone = false;
+      milestoneStartDone = false;
       if (m == 38 || m == 39) {
         const uint32_t gap = m == 38 ? 10 : 5;
-        if (s_LastRushStart >= rem + gap) {
-          s_LastRushStart = rem;
+        if (lastRushStart >= rem + gap) {
+          lastRushStart = rem;
           for (uint32_t h = 0; h < kHoleCount; ++h) {
             const CTeppanBall& b = griddle.balls[h];
             if (b.state == BALL_IDLE && b.turnCount == 0) {
@@ -449,7 +437,7 @@ void CMod_GameNormal::ComputePace(uint32_t lvl, uint32_t rem, uint32_t total, in
           }
         }
       } else {
-        s_LastRushStart = rem;
+        lastRushStart = rem;
       }
     }
   }
@@ -468,16 +456,15 @@ void CMod_GameNormal::ComputePace(uint32_t lvl, uint32_t rem, uint32_t total, in
 }
 
 bool CMod_GameNormal::StartCookingAt(uint32_t hole) {
-  if (!g_PaceCurveGame || hole >= kHoleCount) return false;
-  CTeppanBall& b = g_PaceCurveGame->griddle.balls[hole];
+  if (hole >= kHoleCount) return false;
+  CTeppanBall& b = griddle.balls[hole];
   if (b.state != BALL_IDLE && b.state != BALL_COOKING) return false;
   b.SetState(BALL_COOKING);
   return true;
 }
 
 void CMod_GameNormal::ShowRushBanner() {
-  if (!g_PaceCurveGame) return;
-  CDS_AnimeSpr* p = g_PaceCurveGame->panels.At(kRushPanel);
+  CDS_AnimeSpr* p = panels.At(kRushPanel);
   if (!p) return;
   const float w = p->dest.w, h = p->dest.h;
   p->Idle();

@@ -48,14 +48,9 @@ enum GameNormalSprite : int {
 };
 inline constexpr int kRushPanel = 2;
 
-class CMod_GameNormal;
-// The module whose pace is being computed (StartCookingAt and ShowRushBanner act on it).
-extern CMod_GameNormal* g_PaceCurveGame;
-
 class CMod_GameNormal : public CMod_GameBase {
  public:
   CMod_GameNormal(CMyApp* owner, int32_t variant);
-  ~CMod_GameNormal() override;
 
   bool Init() override;
   void Release() override;
@@ -68,8 +63,8 @@ class CMod_GameNormal : public CMod_GameBase {
   // Remaining and total in tenths of a second; heat and f in and out.
   void ComputePace(uint32_t lvl, uint32_t remainingTenths, uint32_t totalTenths, int32_t served, int32_t burntBalls,
                    float& heatOut, float& factorOut);
-  static bool StartCookingAt(uint32_t hole);
-  static void ShowRushBanner();
+  bool StartCookingAt(uint32_t hole);
+  void ShowRushBanner();
   void ResetSpawner();
   void UpdateSpawner(float frameMs);
   void ShowBanner(bool on);
@@ -108,6 +103,10 @@ class CMod_GameNormal : public CMod_GameBase {
   uint8_t startVoicePlayed = 0;
   uint8_t guideOn = 0;
   int32_t milestoneStep = 40;
+  // The pace's memory between steps: the multiple of 40 already answered, the last rush start
+  // (tenths). The game's own, so that each play and each direct ComputePace starts afresh.
+  bool milestoneStartDone = false;
+  uint32_t lastRushStart = 0;
 
  private:
   void StepStart();

@@ -219,7 +219,8 @@ int CMod_Result::Update() {
   return 1;
 }
 
-int32_t CMod_Result::IconCount() const { return std::min(iconValue, kResultIconRows); }
+// A negative value (a record edited by hand) drops no icon.
+int32_t CMod_Result::IconCount() const { return std::clamp(iconValue, 0, kResultIconRows); }
 
 void CMod_Result::DropIcons() {
   const int32_t n = IconCount();

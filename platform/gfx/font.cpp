@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -16,9 +17,10 @@
 namespace plat {
 namespace {
 
-constexpr const char* kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr uint32_t kBoldWeight = 600;
+// The cabinet's GUI face is a proportional Japanese sans whose cell is its em; this one has the
+// same build, Latin and kana, in a regular and a bold weight.
+constexpr const char* kGuiFace = "BIZ UDPGothic";
+constexpr int kNormalWeight = 400;  // what a weight of 0 ("don't care") stands for
 constexpr int kTabColumns = 8;
 constexpr uint32_t kTextFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 // A page of the operator screens draws some 40 lines; the bound keeps a few pages.
@@ -47,6 +49,40 @@ int FitPointSize(TTF_Font* font, int cell) {
   }
   TTF_SetFontSize(font, pt);
   return pt;
+}
+
+struct FaceFile {
+  std::string path;
+  int index = 0;  // the face's place in a collection file
+};
+
+// The file fontconfig matches to a family at a weight. The system's text is Shift-JIS, so the
+// match must cover Japanese: a family that is missing falls back to a Japanese face, not a
+// Latin one.
+bool MatchFace(const char* family, uint32_t weight, FaceFile* out) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  const int gdiWeight = weight == 0 ? kNormalWeight : static_cast<int>(std::min<uint32_t>(weight, 1000));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(gdiWeight));
+  FcLangSet* japanese = FcLangSetCreate();
+  FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddLangSet(pattern, FC_LANG, japanese);
+  FcLangSetDestroy(japanese);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (found) {
+    out->path = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &out->index) != FcResultMatch) out->index = 0;
+  }
+  FcPatternDestroy(match);
+  return found;
 }
 
 uint32_t NextPowerOfTwo(uint32_t v) {
@@ -311,7 +347,7 @@ int32_t TtfFont::DrawText(const char* sjis, int32_t count, const TextRect& rect,
 
 }  // namespace
 
-const char* DefaultGuiFontFace() { return "DejaVu Sans"; }
+const char* DefaultGuiFontFace() { return kGuiFace; }
 
 void SetCachedTextLines(size_t lines) { g_cachedLines = lines; }
 
@@ -322,7 +358,9 @@ HRESULT CreateFont(GlDevice* device, const FontDesc& desc, std::unique_ptr<Font>
   if (TTF_Init() != 0) return E_FAIL;
   const int cell = desc.height > 0 ? desc.height : 0;
   const int em = desc.height < 0 ? -desc.height : desc.height;
-  TTF_Font* font = TTF_OpenFont(desc.weight >= kBoldWeight ? kBoldFile : kRegularFile, em);
+  FaceFile face;
+  TTF_Font* font = nullptr;
+  if (MatchFace(desc.faceName, desc.weight, &face)) font = TTF_OpenFontIndex(face.path.c_str(), em, face.index);
   if (!font) {
     TTF_Quit();
     return E_FAIL;

@@ -4,9 +4,9 @@
 // clipped unless DT_NOCLIP, modulated by the colour) and reports its metrics. Text is
 // converted to UTF-8 at the draw. A draw leaves the device's states as it found them.
 //
-// Every face is drawn with DejaVu Sans (Bold at weights of 600 and above), sized so that the
-// cell height (ascent + descent) is the requested height in pixels; a negative height is the
-// character height (the em) instead.
+// The face is the one fontconfig matches to the description's face name and weight among the
+// faces with Japanese glyphs, sized so that the cell height (ascent + descent) is the requested
+// height in pixels; a negative height is the character height (the em) instead.
 //
 // A line drawn once is kept as a texture (see TextLineCache) and drawn from it while its text
 // is unchanged; the colour is applied at the draw, so one texture serves every colour.
@@ -59,7 +59,7 @@ class Font {
 
 HRESULT CreateFont(GlDevice* device, const FontDesc& desc, std::unique_ptr<Font>* out);
 
-// The face of the stock GUI font.
+// The face of the stock GUI font: a Japanese sans with a bold weight.
 const char* DefaultGuiFontFace();
 
 // How many rasterised lines each font created from now on keeps as textures (0: every draw

@@ -33,7 +33,11 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageKind
                  : kind == MessageKind::Warning ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
   // SDL centres the box on the screen when it has no parent window.
-  SDL_ShowSimpleMessageBox(flags, cap.c_str(), msg.c_str(), nullptr);
+  if (SDL_ShowSimpleMessageBox(flags, cap.c_str(), msg.c_str(), nullptr) == 0) return;
+  // No box could be opened (an X server without core fonts, for one): the operator reading the
+  // log must not wait for a box that never came.
+  std::fprintf(stderr, "%s: no message box could be shown (%s)\n", cap.c_str(), SDL_GetError());
+  std::fflush(stderr);
 }
 
 }  // namespace plat

@@ -250,8 +250,9 @@ void CMod_TestMode::StartScentTest(PLX_SYSInfo& info) {
   Resync();
 }
 
-// The operator's changes are saved on the way out, so that a power cut after the test mode
-// does not lose them.
+// Saved on the way out, not left for the record's next save: a power cut before that save
+// would lose the operator's changes, and the line chosen to leave promises the save ("EXIT TO
+// SAVE CHANGINGS").
 void CMod_TestMode::Leave() {
   ApplyRecordVolumes(OperatorHost()->Info().record);
   SaveSettings();

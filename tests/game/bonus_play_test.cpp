@@ -148,9 +148,14 @@ TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
   // The revealed object stands where the ball was, over the tiled background.
   EXPECT_FALSE(Near(Pixel(512, 420), Pixel(40, 420), 30));
   EXPECT_TRUE(SkimUntil(*m, [&] { return !Requests().empty(); }, 800));
+  // The grade follows what was revealed: kinds 2-5 give 3, 2, 1 and 4, one more as stored.
+  const int32_t kind = m->griddle.ball.revealKind;
+  ASSERT_GE(kind, 2);
+  ASSERT_LE(kind, 5);
+  const int32_t gradeOfKind[] = {3, 2, 1, 4};
   m->Release();
   EXPECT_GE(Play().bonusScore, 26);
-  EXPECT_GE(Play().bonusGrade, 1);
+  EXPECT_EQ(Play().bonusGrade, 1 + gradeOfKind[kind - 2]) << "reveal kind " << kind;
 }
 
 }  // namespace

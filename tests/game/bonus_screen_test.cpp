@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "engine/texture/texture_loader.h"
 #include "game/bonus/game_bonus.h"
+#include "game/grading/grading.h"
+#include "platform/gfx/texture.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "tests/game/skim_frames.h"
@@ -217,6 +221,39 @@ TEST_F(BonusScreenTest, DebugKeysAndTheReachedAndSpecialRoads) {
     EXPECT_EQ(Play().rank, 0);
     EXPECT_EQ(Play().bonusGrade, c.grade);
     EXPECT_EQ(Resident().scentOpen, 0);
+  }
+}
+
+TEST_F(BonusScreenTest, TheRankStampIsTheRanksRowFromRankFourOn) {
+  // 30 turns ('S') at difficulty 1 and 200 s; the normal score lifts the rank: ranks 3 and 4
+  // share the first stamp, 8 takes the last.
+  struct Case { int32_t score, rank; const char* stamp; };
+  const Case cases[] = {{0, 3, "KTP024"}, {175, 4, "KTP024"}, {203, 5, "KTP025"}, {227, 7, "KTP027"}, {239, 8, "KTP028"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rank " << c.rank);
+    const_cast<std::vector<int32_t>&>(Requests()).clear();
+    Record().difficulty = 1;
+    Record().playTime = 2;
+    Play().score = c.score;
+    Resident().optionWord |= OPT_DEBUG;
+    auto m = StartBonus();
+    RunToPlay(*m);
+    Frames(*m, 2);
+    KeyDown('S');
+    Frame(*m);
+    KeyUp('S');
+    ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == BONUS_REVEAL && m->stepsInState >= 1; }, 3000));
+    EXPECT_EQ(GradeAfterBonus(Record(), Play()), c.rank);
+    DSTextureHandle want;
+    ASSERT_TRUE(LoadTextureFile((std::string(".\\data\\imgR\\") + c.stamp + ".png").c_str(), want, 0, nullptr));
+    const DSTextureHandle& got = m->closingSprites[2].texture;
+    ASSERT_TRUE(got);
+    std::vector<uint32_t> wantPixels, gotPixels;
+    want->texture->ReadLevel(0, wantPixels);
+    got->texture->ReadLevel(0, gotPixels);
+    EXPECT_FALSE(wantPixels.empty());
+    EXPECT_TRUE(gotPixels == wantPixels) << "the stamp is not " << c.stamp;
+    m->Release();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/name_input.h"
@@ -185,6 +186,25 @@ TEST_F(CurtainEdit, CountdownRecordsWhatWasChosenSoFar) {
   m.reset();
   EXPECT_EQ(Play().designA, 0);
   EXPECT_EQ(Play().designB, 0);
+}
+
+TEST_F(CurtainEdit, AFingerStillOnTheNameEntrysOkIsIgnoredAndOkFadesToBlack) {
+  // The two screens' OK buttons overlap: the finger that accepted the name is still down.
+  Press(684 + 95, 286 + 372 + 42);
+  StartEditor(3);
+  Frames(*m, 20);
+  EXPECT_EQ(CountSound(kEditSoundOk), 0);
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(m->state, CMod_Edit::EDIT_CHOOSING);
+  Lift();
+  Frames(*m, 2);
+  Tap(kOk);
+  EXPECT_EQ(CountSound(kEditSoundOk), 1);
+  ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 100));
+  EXPECT_EQ(Resident().fade.targetColour, 0xFF000000u);
+  Frame(*m);
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{512, 384}, std::pair{1000, 700}})
+    EXPECT_EQ(Pixel(x, y), 0xFF000000u) << x << "," << y;
 }
 
 TEST_F(CurtainEdit, ReleaseRecordsThePlayWithItsCurtainOnDisk) {

@@ -78,6 +78,30 @@ TEST_F(GameNormalPace, MultiplesOfFortyInTheSecondHalfStartTheTurnedIdleBalls) {
   EXPECT_EQ(ball(3).state, BALL_IDLE);
 }
 
+TEST_F(GameNormalPace, TheMilestoneStateIsEachGamesOwn) {
+  auto turnedIdleBalls = [](CMod_GameNormal& g) {
+    for (CTeppanBall& b : g.griddle.balls) b.SetState(BALL_IDLE);
+    g.griddle.balls[3].turnCount = 1;
+  };
+  // A direct ComputePace acts on its own game, as the one a play makes does.
+  turnedIdleBalls(*game);
+  float heat = 1.0f, f = 1.0f;
+  game->ComputePace(1, 900, 2000, 40, 0, heat, f);
+  EXPECT_EQ(ball(3).state, BALL_COOKING);
+  EXPECT_EQ(game->panels.At(kRushPanel)->visible, 1);
+
+  // A second game answers its own multiple of forty, whatever the first one answers meanwhile.
+  auto second = Start<CMod_GameNormal>(MOD_GAME_NORMAL, 0);
+  turnedIdleBalls(*second);
+  game->ComputePace(1, 900, 2000, 80, 0, heat, f);
+  second->score = 80;
+  second->remaining = 900;
+  second->UpdatePace();
+  EXPECT_EQ(second->griddle.balls[3].state, BALL_COOKING);
+  EXPECT_EQ(second->panels.At(kRushPanel)->visible, 1);
+  second->Release();
+}
+
 TEST_F(GameNormalPace, ThirtyEightAndThirtyNineStartOneFreshBallAtTheirIntervals) {
   for (int i = 0; i < kHoleCount; ++i) ball(i).SetState(BALL_IDLE);
   ball(0).turnCount = 1;  // the first fresh ball is hole 1
@@ -99,14 +123,13 @@ TEST_F(GameNormalPace, ThirtyEightAndThirtyNineStartOneFreshBallAtTheirIntervals
   game->remaining = 885;
   game->UpdatePace();
   EXPECT_EQ(ball(2).state, BALL_COOKING);
-  // StartCookingAt acts only while the pace is computed, and only on idle or cooking balls.
-  EXPECT_FALSE(CMod_GameNormal::StartCookingAt(5));
-  g_PaceCurveGame = game.get();
+  // StartCookingAt acts only on its game's idle or cooking balls.
   ball(6).SetState(BALL_BURNT);
-  EXPECT_FALSE(CMod_GameNormal::StartCookingAt(6));
-  EXPECT_FALSE(CMod_GameNormal::StartCookingAt(20));
-  EXPECT_TRUE(CMod_GameNormal::StartCookingAt(2));
-  g_PaceCurveGame = nullptr;
+  EXPECT_FALSE(game->StartCookingAt(6));
+  EXPECT_FALSE(game->StartCookingAt(20));
+  EXPECT_TRUE(game->StartCookingAt(2));
+  EXPECT_TRUE(game->StartCookingAt(7));
+  EXPECT_EQ(ball(7).state, BALL_COOKING);
 }
 
 TEST_F(GameNormalPace, SpawnerCountdownsByWhatTheHoleHolds) {

@@ -43,6 +43,7 @@ TEST(Grading, RankWorkedCases) {
       {0, 1, 136, 0, 4},   // 40
       {0, 1, 130, 0, 3},   // 28
       {1, 1, 142, 0, 3},   // 27 / 0.90000004 truncates to 29, not 30
+      {1, 1, 142, 6, 3},   // 29 + 6 = 35; a double 0.6 would give 30 + 6 = 36, rank 4
       {5, 9, 290, 50, 4},  // stored settings beyond the range clamp to 2 and 4
   };
   for (const Case& c : cases) {

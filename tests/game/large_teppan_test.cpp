@@ -62,7 +62,7 @@ class LargeTeppanTest : public ::testing::Test {
 };
 
 // Points on the ball: top, right, bottom, left (sectors 1-4, clockwise on the screen).
-constexpr int kTop[2] = {200, 110}, kRight[2] = {290, 200}, kBottom[2] = {200, 290};
+constexpr int kTop[2] = {200, 110}, kRight[2] = {290, 200}, kBottom[2] = {200, 290}, kLeft[2] = {110, 200};
 
 TEST_F(LargeTeppanTest, ResetIsIdleOnThePlainBall) {
   EXPECT_EQ(ball().state, LT_IDLE);
@@ -93,6 +93,41 @@ TEST_F(LargeTeppanTest, OneSectorWithTheArrowAddsSpeedAndAgainstItWearsTheBoost)
   Touch(kTop[0], kTop[1]);      // back: counter-clockwise serves direction 0
   EXPECT_FLOAT_EQ(ball().spinSpeed, -0.045f);
   EXPECT_EQ(ball().boost, 67);
+}
+
+TEST_F(LargeTeppanTest, TheStepBetweenTheLastAndTheFirstSectorIsOne) {
+  // Left (4) to top (1) is clockwise, top to left counter-clockwise: one sector either way.
+  struct Case { int32_t direction; const int* from; const int* to; bool withTheArrow; };
+  const Case cases[] = {
+      {1, kLeft, kTop, true}, {0, kTop, kLeft, true}, {0, kLeft, kTop, false}, {1, kTop, kLeft, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction << " from sector " << (c.from == kLeft ? 4 : 1));
+    Play(c.direction);
+    ball().spinSpeed = 0.0f;
+    ball().boost = 60;
+    ball().dragStarted = false;
+    Touch(c.from[0], c.from[1]);
+    Touch(c.to[0], c.to[1]);
+    EXPECT_EQ(ball().boost, c.withTheArrow ? 70 : 57);
+    EXPECT_FLOAT_EQ(ball().spinSpeed, c.withTheArrow ? (c.direction == 1 ? 0.045f : -0.045f) : 0.0f);
+  }
+}
+
+TEST_F(LargeTeppanTest, TheBallLooksMovedFromSevenTenthsOfAHalfTurn) {
+  const float pi = std::numbers::pi_v<float>;
+  struct Case { int32_t direction; float angle; bool moved; };
+  for (const Case c : {Case{1, 0.68f * pi, false}, Case{1, 0.7f * pi, true}, Case{0, -0.68f * pi, false},
+                       Case{0, -0.7f * pi, true}}) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle / pi << " pi");
+    ball().ResetSpin();
+    ball().SetAppearance(LOOK_PLAIN, 0);
+    Play(c.direction);
+    ball().spinAngle = c.angle;
+    ball().Step();
+    EXPECT_EQ(ball().moved, c.moved ? 1 : 0);
+    EXPECT_EQ(ball().appearance, c.moved ? LOOK_MOVED : LOOK_PLAIN);
+  }
 }
 
 TEST_F(LargeTeppanTest, TouchesThatNeverCount) {

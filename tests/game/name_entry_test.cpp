@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/name/name_entry.h"
 #include "system/resident/module_countdown.h"
@@ -146,11 +147,28 @@ TEST_F(NameEntry, OkAcceptsFadesToWhiteAndGoesOn) {
   Type(u"た");
   Tap(kOk);
   EXPECT_EQ(CountSound(kNameSoundAccepted), 1);
-  EXPECT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 100));
+  ClearSounds();
+  // Touches during the fade type nothing: a key tapped every few frames of it.
+  int frames = 0, taps = 0;
+  EXPECT_TRUE(RunUntil(*m, [&] {
+    if (m->state == CMod_NameEntry::NAME_FADE_OUT && ++frames % 4 == 0) {
+      ++taps;
+      Press(KeyCentre(u'す').x, KeyCentre(u'す').y);
+    } else {
+      Lift();
+    }
+    return !Requests().empty();
+  }, 100));
+  EXPECT_GE(taps, 3);
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_EDIT});
   EXPECT_GE(Elapsed(), 400u);
-  // Touches during the fade type nothing.
   EXPECT_EQ(Name(), u"た  ");
+  EXPECT_EQ(CountSound(kNameSoundLetter), 0);
+  // The screen has faded to white.
+  EXPECT_EQ(Resident().fade.targetColour, 0xFFFFFFFFu);
+  Frame(*m);
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{512, 384}, std::pair{1000, 700}})
+    EXPECT_EQ(Pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
   m->Release();
   EXPECT_EQ(std::u16string(Play().name), u"た  ");
   m.reset();
@@ -176,6 +194,20 @@ TEST_F(NameEntry, CountdownAcceptsTheNameWithOneSound) {
   EXPECT_EQ(LastRequest(), MOD_EDIT);
   EXPECT_EQ(m->countdownDisplay.codes[0], 0u);
   EXPECT_EQ(m->countdownDisplay.codes[1], 0u);
+}
+
+TEST_F(NameEntry, ABannedNameAtTheCountdownsEndIsBlankedThenAccepted) {
+  Type(u"うんこ");
+  ClearSounds();
+  Resident().countdown.start -= 29500 - Elapsed();
+  ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 200));
+  EXPECT_EQ(CountSound(kNameSoundBack), 1);
+  EXPECT_EQ(CountSound(kNameSoundAccepted), 1);
+  EXPECT_EQ(Name(), u"   ");
+  EXPECT_EQ(LastRequest(), MOD_EDIT);
+  m->Release();
+  EXPECT_EQ(std::u16string(Play().name), u"ーーー");
+  m.reset();
 }
 
 TEST_F(NameEntry, CountdownDisplayShowsTwoDigits) {

@@ -131,6 +131,27 @@ TEST_F(ResultScreenTest, ShortestCountRollsFiftyTwoStepsAndZeroSaysNothing) {
   EXPECT_EQ(m->iconPile.sprites.size(), 0u);
 }
 
+TEST_F(ResultScreenTest, ANegativeValueDropsNoIconAndTheScreenGoesOn) {
+  // A hand-edited record or a test start can hand the screen a value below zero.
+  for (const int variant : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "variant " << variant);
+    Record().difficulty = 1;
+    Play().score = variant == 0 ? -1 : 0;
+    Play().bonusScore = variant == 1 ? -1 : 0;
+    states.clear();
+    auto m = Start<CMod_Result>(variant == 0 ? MOD_RESULT : MOD_RESULT_BONUS, variant);
+    ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
+    EXPECT_EQ(m->iconPile.sprites.size(), 0u);
+    EXPECT_FALSE(m->IconsPending());
+    EXPECT_EQ(CountSound(variant == 0 ? 0x39 : 0x4C), 0) << "no closing voice";
+    ASSERT_TRUE(RunToRequest(*m));
+    EXPECT_EQ(LastRequest(), MOD_NAME_ENTRY);
+    m->Release();
+    ClearSounds();
+    const_cast<std::vector<int32_t>&>(Requests()).clear();
+  }
+}
+
 TEST_F(ResultScreenTest, AfterTheBonusTheRankPicksCelebrationAndPicture) {
   struct Case { int32_t bonus; int32_t rank; bool confetti, fireworks; };
   const Case cases[] = {{10, 1, false, false}, {20, 2, true, false}, {30, 3, false, true}, {40, 4, true, true}, {95, 8, true, true}};

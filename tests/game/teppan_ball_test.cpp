@@ -2,6 +2,9 @@
 // changes, the press that turns a cooking ball, and the drag-to-flip gesture of a waiting ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "tests/game/griddle_fixture.h"
 
 namespace {
@@ -230,6 +233,32 @@ class TeppanBallDrag : public GriddleTest {
     Touch(b, down, false, dx, dy);
   }
 };
+
+TEST_F(TeppanBallDrag, EachPoseShowsItsArrowPicture) {
+  // The picture's corner (u, v: 0 left or top, 1 right or bottom) at the arrow's top-left and
+  // top-right on the screen: poses 4-7 mirror poses 0-3, and poses 1, 3, 5, 7 turn a quarter.
+  struct Corners { int pose; int tl[2], tr[2]; };
+  const Corners table[] = {
+      {0, {0, 0}, {1, 0}}, {1, {1, 0}, {1, 1}}, {2, {1, 1}, {0, 1}}, {3, {0, 1}, {0, 0}},
+      {4, {1, 0}, {0, 0}}, {5, {0, 0}, {0, 1}}, {6, {0, 1}, {1, 1}}, {7, {1, 1}, {1, 0}},
+  };
+  for (const Corners& c : table) {
+    SCOPED_TRACE(testing::Message() << "pose " << c.pose);
+    CTeppanBall& b = Ready(kPoses[c.pose]);
+    ASSERT_TRUE(b.arrow.texture);
+    ASSERT_EQ(b.pose, c.pose);
+    float uMax = 0.0f, vMax = 0.0f;
+    for (const DSVertexTL& v : b.arrow.vtx) {
+      uMax = std::max(uMax, v.u);
+      vMax = std::max(vMax, v.v);
+    }
+    ASSERT_GT(uMax, 0.0f);
+    ASSERT_GT(vMax, 0.0f);
+    auto corner = [&](const DSVertexTL& v) { return std::pair{v.u >= uMax / 2 ? 1 : 0, v.v >= vMax / 2 ? 1 : 0}; };
+    EXPECT_EQ(corner(b.arrow.vtx[0]), std::pair(c.tl[0], c.tl[1]));
+    EXPECT_EQ(corner(b.arrow.vtx[1]), std::pair(c.tr[0], c.tr[1]));
+  }
+}
 
 TEST_F(TeppanBallDrag, EveryPoseTurnsOnlyHalfWayAroundInItsSense) {
   for (const PoseRow& r : kPoses) {

@@ -164,11 +164,18 @@ TEST_F(Teppan, HoleLayoutAndInfo) {
   griddle().GetHoleInfo(20, p, &size);
   EXPECT_FLOAT_EQ(p[0], 0.0f);
   EXPECT_FLOAT_EQ(size, 75.0f);
-  // Without a listener, served and burnt balls still cycle.
+  // Without a listener, served and burnt balls still cycle back to fresh batter.
   griddle().listener = nullptr;
   ball(0).SetState(BALL_SERVED);
   ball(1).SetState(BALL_BURNT);
-  EXPECT_EQ(ball(0).state, BALL_SERVED);
+  bool servedBack = false, burntBack = false;
+  for (int i = 0; i < 2000 && !(servedBack && burntBack); ++i) {
+    Step();
+    servedBack = servedBack || ball(0).state == BALL_NEW;
+    burntBack = burntBack || ball(1).state == BALL_NEW;
+  }
+  EXPECT_TRUE(servedBack) << "the served ball stays in state " << ball(0).state;
+  EXPECT_TRUE(burntBack) << "the burnt ball stays in state " << ball(1).state;
   EXPECT_TRUE(recorder.events.empty());
 }
 

@@ -1,13 +1,16 @@
 // The title on the screen driver: how credits and touches act in each state, the logos, the
 // attract's way to the demonstration, and the branch after a play.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/file/file_data.h"
 #include "engine/texture/texture_loader.h"
 #include "game/title/title.h"
 #include "system/record/app_link.h"
+#include "system/resident/resident_overlays.h"
 #include "tests/support/screen_driver.h"
 
 namespace {
@@ -200,9 +203,12 @@ TEST_F(TitleTest, LogosTakeAbout16SecondsWithQrCodesAnd9WithoutThenTheTitleMusic
     const screentest::SoundStart* voice = FindSound(kLogoVoice);
     ASSERT_NE(voice, nullptr);
     EXPECT_NEAR((voice->time - screentest::kClockStart - start) / 1000.0, c.seconds - 2.1, 0.1);
-    bool music = false;
-    for (const screentest::SoundStart& s : Sounds()) music = music || (s.entry == 62 && s.channel == SND_CH_BGM);
-    EXPECT_TRUE(music) << "QR switch " << c.qrSwitch;
+    // The logo sequence starts the music itself, not the title's attract start that follows.
+    const screentest::SoundStart* music = nullptr;
+    for (const screentest::SoundStart& s : Sounds())
+      if (!music && s.entry == 62 && s.channel == SND_CH_BGM) music = &s;
+    ASSERT_NE(music, nullptr) << "QR switch " << c.qrSwitch;
+    EXPECT_NEAR((music->time - screentest::kClockStart - start) / 1000.0, c.seconds - 2.1, 0.1) << "QR switch " << c.qrSwitch;
     t->Release();
   }
 }
@@ -234,6 +240,68 @@ TEST_F(TitleTest, TheDemonstrationComesAfter75SecondsOnceTheCurtainHasShownEvery
     EXPECT_TRUE(t->cycleDone);
     EXPECT_GE(Elapsed() - attractAt, 75000u) << entries << " entries";
     EXPECT_LT(Elapsed() - attractAt, 75000u + 4500u) << entries << " entries";
+    t->Release();
+  }
+}
+
+TEST_F(TitleTest, TheDemonstrationsPagesPopInWithTheirVoicesThenTheLogosOrATouchsAttract) {
+  // Untouched: the demonstration, its pages and its end, then the logos again. Touched during
+  // the pages: the end, the skip, and the attract's start.
+  struct Case { bool touch; std::vector<int32_t> states; };
+  const Case cases[] = {
+      {false, {TITLE_DEMO, TITLE_DEMO_PAGES, TITLE_DEMO_END, TITLE_BOOT}},
+      {true, {TITLE_DEMO, TITLE_DEMO_PAGES, TITLE_DEMO_END, TITLE_DEMO_SKIPPED, TITLE_ATTRACT_START}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.touch ? "touched" : "untouched");
+    auto t = Title();
+    ToAttract(*t);
+    ASSERT_TRUE(RunUndrawn(*t, [&] { return t->state == TITLE_DEMO; }, 90));
+    ClearSounds();
+    std::vector<int32_t> states{t->state};
+    // Each page row, when it has popped in: where it stands.
+    std::vector<int> shown;
+    bool touched = false;
+    const int32_t end = c.states.back();
+    for (int i = 0; i < 120 * kFramesPerSecond && t->state != end; ++i) {
+      // Only the fades need the frame drawn: the screen fade ends in its draw.
+      if (IsScreenFading()) {
+        Frame(*t);
+      } else {
+        plat::testclock::Advance(screentest::kFrameMs);
+        if (g_SoundManager) g_SoundManager->Update();
+        if (Resident().Update() == 0) t->Update();
+      }
+      if (states.back() != t->state) states.push_back(t->state);
+      for (int row : {TITLE_ROW_PAGE1, TITLE_ROW_PAGE2, TITLE_ROW_PAGE3}) {
+        const CDS_AnimeSpr* s = t->table.At(row);
+        if (s && s->visible && !s->IsActive() && std::find(shown.begin(), shown.end(), row) == shown.end()) {
+          shown.push_back(row);
+          EXPECT_FLOAT_EQ(s->targetX, 752.0f) << "row " << row;
+          EXPECT_FLOAT_EQ(s->targetY, 306.0f) << "row " << row;
+        }
+      }
+      if (c.touch && !touched && CountSound(47) == 1 && t->state == TITLE_DEMO_PAGES) {
+        touched = true;
+        Press(500, 400);
+      } else {
+        Lift();
+      }
+    }
+    EXPECT_EQ(states, c.states);
+    if (c.touch) {
+      EXPECT_TRUE(touched);
+      EXPECT_EQ(shown, std::vector<int>{TITLE_ROW_PAGE1});
+      EXPECT_EQ(CountSound(48), 0) << "the skip cuts the pages short";
+    } else {
+      EXPECT_EQ(shown, (std::vector<int>{TITLE_ROW_PAGE1, TITLE_ROW_PAGE2, TITLE_ROW_PAGE3}));
+      const screentest::SoundStart* v47 = FindSound(47);
+      const screentest::SoundStart* v48 = FindSound(48);
+      const screentest::SoundStart* v49 = FindSound(49);
+      ASSERT_TRUE(v47 && v48 && v49);
+      EXPECT_LT(v47->time, v48->time);
+      EXPECT_LT(v48->time, v49->time);
+    }
     t->Release();
   }
 }

@@ -66,6 +66,18 @@ class CurtainRender : public GfxDevice {
     GfxDevice::TearDown();
   }
 
+  // The cloth drawn where the editor shows it, read back (and saved as `png`); empty when no
+  // draw could begin.
+  std::vector<uint32_t> DrawCloth(const char* png) {
+    noren.rect = STNorenRect{10, -130, 450, 220};
+    DSRenderState state;
+    if (!state.Begin(g_DeviceInst)) return {};
+    state.Set2D();
+    noren.Draw(state);
+    const auto f = Frame();
+    Save(f, png);
+    return f;
+  }
   std::vector<uint32_t> Target() {
     std::vector<uint32_t> px;
     EXPECT_EQ(noren.target->texture->ReadLevel(0, px), plat::D3D_OK);
@@ -169,13 +181,8 @@ TEST_F(CurtainRender, ClothHangsInThreePanelsThatPartTowardsTheBottom) {
   const uint32_t cloth = 0xFFC08040;
   std::vector<uint32_t> fill(size_t(noren.target->textureWidth) * noren.target->textureHeight, cloth);
   ASSERT_EQ(noren.target->texture->WriteLevel(0, fill.data()), plat::D3D_OK);
-  noren.rect = STNorenRect{10, -130, 450, 220};
-  DSRenderState state;
-  ASSERT_TRUE(state.Begin(g_DeviceInst));
-  state.Set2D();
-  noren.Draw(state);
-  const auto f = Frame();
-  Save(f, "curtain_cloth.png");
+  const auto f = DrawCloth("curtain_cloth.png");
+  ASSERT_FALSE(f.empty());
   // Between panels 0 and 1 the edges lie at 4/12 - 0.5 +- 2.5 x 0.007 x (y + 0.3) / 0.8 (and
   // 1.5 x for the last column of panel 0): together at the top, apart at the bottom.
   const double gapX = -0.5 + 4.0 / 12 + 0.5 * (2.5 - 1.5) * 0.007;
@@ -192,6 +199,30 @@ TEST_F(CurtainRender, ClothHangsInThreePanelsThatPartTowardsTheBottom) {
   ExpectNear(At(f, corner.x, corner.y), cloth, 2);
   // Lighting is on again for the 3D draws that follow.
   EXPECT_EQ(device->GetRenderState(plat::D3DRS_LIGHTING), 1u);
+}
+
+TEST_F(CurtainRender, ThePictureHangsOnTheClothTheRightWayUpAndRound) {
+  ASSERT_TRUE(RenderCurtain(parts, noren.target, u"\u3042 \u3044", 2, 3, 9));
+  const auto f = DrawCloth("curtain_picture_on_cloth.png");
+  ASSERT_FALSE(f.empty());
+  // A place of the 860 x 430 picture on the screen, through the cloth's grid.
+  auto onScreen = [&](double x, double y) {
+    const ScreenPoint p = EditorGridToScreen(x / 860 - 0.5, y / 430 - 0.5);
+    return At(f, p.x, p.y);
+  };
+  const uint32_t text = 0xFF470B1F;  // cloth 9's
+  const uint32_t title = Tint(TitleColour(2), text);
+  // The title over the name on the left, the mark on the right, the name along the bottom;
+  // where each would lie turned or mirrored, the cloth or another piece.
+  ExpectNear(onScreen(150, 270), title, 6);
+  ExpectNear(onScreen(150, 160), ClothColour(9), 6);
+  ExpectNear(onScreen(710, 270), ClothColour(9), 6);
+  ExpectNear(onScreen(741, 345), MarkColour(3), 6);
+  ExpectNear(onScreen(119, 385), text, 6);
+  ExpectNear(onScreen(741, 80), ClothColour(9), 6);
+  ExpectNear(onScreen(111, 400), text, 6);
+  ExpectNear(onScreen(111, 30), ClothColour(9), 6);
+  ExpectNear(onScreen(749, 380), MarkColour(3), 6);
 }
 
 }  // namespace

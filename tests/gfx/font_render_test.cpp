@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/text/font.h"
@@ -104,6 +106,69 @@ TEST_F(FontRender, ShiftJisIsConvertedAtTheDraw) {
   ASSERT_FALSE(sjis.Empty());
   EXPECT_LT(sjis.right - sjis.left, font->aveCharWidth * 2);
   EXPECT_EQ(plat::SjisToUtf8("\x81\x7E"), "\xC3\x97");
+}
+
+// The lit pixels of a draw, cropped to their box: a glyph's picture, independent of where it
+// was drawn.
+std::vector<uint32_t> Crop(const std::vector<uint32_t>& f, const Box& b) {
+  std::vector<uint32_t> out;
+  for (int y = b.top; y <= b.bottom; ++y)
+    for (int x = b.left; x <= b.right; ++x) out.push_back(f[size_t(y) * 1024 + size_t(x)]);
+  out.push_back(uint32_t(b.right - b.left));  // so two crops of different shape never match
+  return out;
+}
+
+TEST_F(FontRender, KanaAndLatinOfOneLineDrawAsTheirOwnGlyphs) {
+  // A face without kana draws each of them as the same missing-glyph box, the picture of a
+  // character no face has (0xF0 0x40 is the first user-defined character, U+E000).
+  const char* const line = "\x83\x41\x83\x43\x82\xA0\x82\xA2\x81\x5B Kana";
+  const char* const characters[] = {"\x83\x41", "\x83\x43", "\x82\xA0", "\x82\xA2", "\x81\x5B", "K", "a"};
+  font->DrawText(10, 10, 600, 20, line, 0xFFFFFFFF);
+  font->DrawText(10, 40, 100, 20, "\xF0\x40", 0xFFFFFFFF);
+  const auto f = Frame();
+  Save(f, "font_kana_line.png");
+  const Box drawn = LitBox(f, 0, 10, 1024, 30);
+  ASSERT_FALSE(drawn.Empty());
+  const Box missing = LitBox(f, 0, 40, 1024, 60);
+  const std::vector<uint32_t> box = missing.Empty() ? std::vector<uint32_t>{} : Crop(f, missing);
+
+  std::vector<std::vector<uint32_t>> glyphs;
+  int width = 0;
+  for (const char* c : characters) {
+    device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    font->DrawText(10, 10, 100, 20, c, 0xFFFFFFFF);
+    const auto g = Frame();
+    const Box b = LitBox(g, 0, 0, 1024, 40);
+    ASSERT_FALSE(b.Empty()) << c;
+    glyphs.push_back(Crop(g, b));
+    EXPECT_NE(glyphs.back(), box) << "a missing-glyph box for " << plat::SjisToUtf8(c);
+    width += b.right - b.left;
+  }
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    for (size_t j = i + 1; j < glyphs.size(); ++j)
+      EXPECT_NE(glyphs[i], glyphs[j]) << plat::SjisToUtf8(characters[i]) << " and " << plat::SjisToUtf8(characters[j]);
+  // The line holds them all side by side.
+  EXPECT_GT(drawn.right - drawn.left, width);
+}
+
+TEST_F(FontRender, TheBoldWeightDrawsHeavierKana) {
+  auto litPixels = [&](uint32_t weight) {
+    plat::FontDesc desc;
+    desc.height = 16;
+    desc.weight = weight;
+    std::strncpy(desc.faceName, plat::DefaultGuiFontFace(), sizeof desc.faceName - 1);
+    std::unique_ptr<plat::Font> f;
+    EXPECT_EQ(plat::CreateFont(device, desc, &f), plat::D3D_OK);
+    if (!f) return 0;
+    device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    f->DrawText("\x83\x4A\x83\x69\x82\xA9\x82\xC8 Kana", -1, {0, 0, 400, 20}, 0, 0xFFFFFFFF);
+    int lit = 0;
+    for (uint32_t p : Frame()) lit += (p & 0xFF) > 0x80;
+    return lit;
+  };
+  const int regular = litPixels(400), bold = litPixels(plat::FW_BOLD);
+  ASSERT_GT(regular, 0);
+  EXPECT_GT(bold, regular * 11 / 10) << "regular " << regular << ", bold " << bold;
 }
 
 TEST_F(FontRender, LeavesTheDeviceStatesAsItFoundThem) {

@@ -2,8 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/os/process.h"
 
@@ -19,9 +23,16 @@ TEST(Process, WaitEndsWithTheChild) {
 }
 
 TEST(Process, AProcessThatIsNoChildCountsAsEnded) {
-  // waitpid fails with ECHILD: the wait must end rather than spin.
-  plat::WaitProcess(getpid());
-  plat::WaitProcess(getppid());
+  // waitpid fails with ECHILD: the wait must end rather than spin. A wait that spins is left
+  // behind on its thread and the test fails at the deadline.
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  std::thread([ended] {
+    plat::WaitProcess(getpid());
+    plat::WaitProcess(getppid());
+    *ended = true;
+  }).detach();
+  for (int i = 0; i < 3000 && !*ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(*ended) << "the wait for a process that is no child did not end in 30 s";
 }
 
 TEST(Process, ReportsWhyItCouldNotStart) {

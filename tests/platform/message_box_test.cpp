@@ -1,0 +1,31 @@
+// The message box where no box can be opened: stderr carries the text and says that no box
+// came, so a log read later tells the operator what the screen never showed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/os/message_box.h"
+
+namespace {
+
+TEST(MessageBox, WhereNoBoxCanOpenStderrSaysSoAfterTheText) {
+  // A display that names no server: the box cannot open, as on an X server without fonts.
+  setenv("DISPLAY", ":65431", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  plat::SetMessageBoxGraphical(true);
+  testing::internal::CaptureStderr();
+  plat::ShowMessageBox("boot error", "brgame:not found", plat::MessageKind::Error);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string text = "boot error: brgame:not found\n";
+  ASSERT_EQ(err.substr(0, text.size()), text) << err;
+  EXPECT_NE(err.find("boot error: no message box could be shown", text.size()), std::string::npos) << err;
+
+  // Boxes turned off (the tests' own setting) are not a failure: the text alone.
+  plat::SetMessageBoxGraphical(false);
+  testing::internal::CaptureStderr();
+  plat::ShowMessageBox("boot error", "brgame:not found", plat::MessageKind::Error);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), text);
+}
+
+}  // namespace
