@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
 """The running program, measured from outside: start-up (exec to the first frame of the main
 loop) and the loop (presents per second and CPU per second) on the resident screen alone, in the
-title's attract and in the TEST MENU, each in a private copy of the generated cabinet, on its own Xvfb, with the I/O board
-simulated and the presents counted by a preloaded shim. Prints one line of figures per
-measurement as "name value unit"."""
+title's attract and in the TEST MENU, and on every game screen started by brgame_from, each in a
+private copy of the generated cabinet, on its own Xvfb, with the I/O board simulated and the
+presents counted by a preloaded shim; beside them the floor, a minimal program on the same
+renderer showing full-screen textured layers at 60 Hz. Prints one line of figures per
+measurement as "name value unit".
+
+    loop_bench.py --shim SO [--build B] [--seconds S] [--screens] [--before OTHER_BUILD]
+
+--screens measures the game screens and the floor only; --before measures each screen in
+OTHER_BUILD too, alternately with --build, so both see the same machine."""
 import argparse
+import math
 import os
 import pty
 import select
@@ -135,6 +143,114 @@ class Game:
         self.err.close()
 
 
+# The game screens: (name, brgame_from's arguments, seconds from the loop's first frame to the
+# measurement, a finger on the screen). The title's logos give way to the attract at a touch.
+SCREENS = (
+    ("title_attract", ("1",), 4, "touch"),
+    ("normal_game", ("2", "--play-time", "4"), 7, None),
+    ("bonus_game", ("4", "--play-time", "4"), 6, "circle"),
+    ("result", ("3", "--score", "1234", "--burnt", "2"), 2, None),
+    ("result_bonus", ("5", "--score", "1234", "--bonus-score", "345", "--bonus-grade", "2"), 2, None),
+    ("name_entry", ("6",), 2, None),
+    ("curtain_editor", ("7",), 2, None),
+    ("title_after_play", ("8",), 2, None),
+)
+# Full-screen textured layers of the floor: as many as the busiest screen draws over each other.
+FLOOR_LAYERS = (1, 3)
+
+
+def finger(display, how, stop):
+    """A touch (one click at the screen's foot) or a finger circling the bonus ball, by xdotool."""
+    env = dict(os.environ, DISPLAY=display)
+    run = lambda *a: subprocess.run(["xdotool", *a], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if how == "touch":
+        run("mousemove", "500", "600", "click", "1")
+        return
+    run("mousemove", "512", "290", "mousedown", "1")
+    a = 0
+    while not stop.is_set():
+        a += 45
+        x = round(512 + 150 * math.sin(math.radians(a)))
+        y = round(440 - 150 * math.cos(math.radians(a)))
+        run("mousemove", str(x), str(y))
+        time.sleep(0.03)
+    run("mouseup", "1")
+
+
+def module_requests(game):
+    with open(game.err.name) as f:
+        return sum(1 for line in f if line.startswith("module "))
+
+
+def measure_screen(build, shim, name, args, settle, touch, seconds):
+    with tempfile.TemporaryDirectory() as work:
+        xvfb = Xvfb()
+        board = Board(build)
+        game = Game(build, work, xvfb.display, shim, board.tty, (f"{build}/tests/brgame_from", *args))
+        stop = threading.Event()
+        try:
+            game.wait_presents(LOADING_PRESENTS + 1)
+            time.sleep(1)
+            hand = None
+            if touch:
+                hand = threading.Thread(target=finger, args=(xvfb.display, touch, stop), daemon=True)
+                hand.start()
+            time.sleep(settle)
+            requests = module_requests(game)
+            m = measure_loop(game, xvfb, seconds)
+            # A screen that asked for the next one within the measurement was not measured alone.
+            m["left"] = module_requests(game) != requests
+            stop.set()
+            if hand:
+                hand.join()
+            return m
+        finally:
+            stop.set()
+            game.stop()
+            board.stop()
+            xvfb.stop()
+
+
+class Floor:
+    def __init__(self, build, display, layers):
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("SDL_VIDEODRIVER", None)
+        self.proc = subprocess.Popen([f"{build}/bench/brg_floor", str(layers)], env=env)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def measure_floor(build, layers, seconds):
+    """The floor's presents by its CPU: it presents every frame it draws, so CPU over time
+    and the frames its pacing allows are the figure."""
+    xvfb = Xvfb()
+    floor = Floor(build, xvfb.display, layers)
+    try:
+        time.sleep(2)
+        c0, t0 = cpu_seconds(floor.proc.pid), time.time()
+        time.sleep(seconds)
+        c1, t1 = cpu_seconds(floor.proc.pid), time.time()
+        if floor.proc.poll() is not None:
+            sys.exit(f"the floor ended early ({floor.proc.returncode})")
+        return {"cpu_cores": (c1 - c0) / (t1 - t0), "load_average": os.getloadavg()[0]}
+    finally:
+        floor.stop()
+        xvfb.stop()
+
+
+def run_screens(builds, shim_name, seconds):
+    """Each screen and the floor, the builds taken in turn for each: {build: {screen: figures}}."""
+    out = {b: {} for b in builds}
+    for name, args, settle, touch in SCREENS:
+        for b in builds:
+            out[b][name] = measure_screen(b, f"{b}/bench/{shim_name}", name, args, settle, touch, seconds)
+    for layers in FLOOR_LAYERS:
+        out[builds[0]][f"floor_{layers}"] = measure_floor(builds[0], layers, seconds)
+    return out
+
+
 def measure_loop(game, xvfb, seconds):
     c0, x0, (p0, _), t0 = cpu_seconds(game.proc.pid), cpu_seconds(xvfb.proc.pid), game.presents(), time.time()
     time.sleep(seconds)
@@ -206,7 +322,22 @@ def main():
     ap.add_argument("--seconds", type=float, default=20, help="of each loop measurement; 0: start-up only")
     ap.add_argument("--startups", type=int, default=3, help="runs whose median start-up is kept")
     ap.add_argument("--repeats", type=int, default=1, help="loop measurements of each screen; the median is kept")
+    ap.add_argument("--screens", action="store_true", help="the game screens and the floor only")
+    ap.add_argument("--before", help="a second build measured alternately with --build")
     a = ap.parse_args()
+    if a.screens:
+        builds = [os.path.abspath(a.build)] + ([os.path.abspath(a.before)] if a.before else [])
+        r = run_screens(builds, os.path.basename(a.shim), a.seconds)
+        for b in builds:
+            tag = "" if b == builds[0] else "before_"
+            for screen, m in r[b].items():
+                if "presents_per_s" in m:
+                    print(f"{tag}{screen}_presents_per_s {m['presents_per_s']:.1f} 1/s")
+                print(f"{tag}{screen}_cpu {m['cpu_cores']:.3f} cores")
+                print(f"{tag}{screen}_load_average {m['load_average']:.1f} tasks")
+                if m.get("left"):
+                    print(f"{tag}{screen}_left_during_measurement 1 x")
+        return
     r = run(os.path.abspath(a.build), os.path.abspath(a.shim), a.seconds, a.startups, a.repeats)
     print(f"startup_to_first_loop_frame {r['startup_ms']:.0f} ms")
     # Exec to the device's first frame, then to each loading step's first frame, then to the loop's.

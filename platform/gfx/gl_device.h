@@ -32,6 +32,10 @@ class Mesh;
 class Texture;
 class Window;
 
+// The alpha that every fragment of a draw takes, where the states, the vertices and the
+// texture tell it without drawing.
+enum class DrawAlpha { Varies, Opaque, Transparent };
+
 class GlDevice {
  public:
   // A device on wnd with the given present parameters (a full-screen request switches the
@@ -110,7 +114,8 @@ class GlDevice {
   HRESULT DrawMeshSubset(const Mesh& mesh, uint32_t attribId);
   // Every draw path calls this first: the stage and sampler states with their textures, the
   // viewport and the transforms of the vertex kind into GL.
-  void ApplyStatesForDraw(bool pretransformed);
+  // pointSampled: stage 0 samples its texels as they are, whatever its filters say.
+  void ApplyStatesForDraw(bool pretransformed, bool pointSampled = false);
 
   HRESULT GetDeviceCaps(DeviceCaps* caps) const;
   // Swap chain 0's parameters: the back buffer's real size even when created with 0 x 0.
@@ -177,11 +182,15 @@ class GlDevice {
   // viewport (the full-screen backgrounds): its colour, so it can be drawn as a clear.
   bool SolidViewportFill(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t colourOffset,
                          uint32_t* colour) const;
+  // The fragments' alpha of a draw of pre-transformed vertices with the current stages.
+  DrawAlpha ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) const;
+  // A screen quad whose pixel centres fall on stage 0's texel centres, one texel to a pixel.
+  bool TexelsOnPixels(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t uvOffset) const;
   // gl_states.cpp
   void ApplyRenderState(uint32_t state);
   void ApplyBlend();
   void ApplyCull();
-  void ApplyStages();
+  void ApplyStages(bool pointSampled);
   void ApplyViewport();
   void ApplyScreenTransforms();
   void ApplyWorldTransforms();

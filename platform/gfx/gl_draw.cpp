@@ -1,11 +1,14 @@
 // Drawing from memory on the GL device: the vertex format, viewport and transforms, and the
 // user-pointer primitives.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/gfx/gl_common.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/gfx/texture.h"
 
 namespace plat {
 namespace {
@@ -54,7 +57,115 @@ bool AlphaTestPasses(uint32_t func, uint32_t alpha, uint32_t ref) {
   }
 }
 
+// Blending that writes an opaque source colour unchanged (the normal blend among them).
+bool BlendKeepsOpaqueSource(const std::array<uint32_t, kRenderStateCount>& rs) {
+  return (rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA || rs[D3DRS_SRCBLEND] == D3DBLEND_ONE) &&
+         (rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || rs[D3DRS_DESTBLEND] == D3DBLEND_ZERO) &&
+         (rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD || rs[D3DRS_BLENDOP] == 0);
+}
+
+// The alpha of one stage argument, where it is the same for every fragment of the draw.
+DrawAlpha ArgAlpha(uint32_t arg, DrawAlpha texture, DrawAlpha diffuse) {
+  if (arg & ~D3DTA_SELECTMASK) return DrawAlpha::Varies;  // complemented or replicated
+  switch (arg) {
+    case D3DTA_TEXTURE: return texture;
+    case D3DTA_DIFFUSE:
+    case D3DTA_CURRENT: return diffuse;  // the diffuse colour at stage 0
+    default: return DrawAlpha::Varies;
+  }
+}
+
+DrawAlpha Product(DrawAlpha a, DrawAlpha b) {
+  if (a == DrawAlpha::Transparent || b == DrawAlpha::Transparent) return DrawAlpha::Transparent;
+  return a == DrawAlpha::Opaque && b == DrawAlpha::Opaque ? DrawAlpha::Opaque : DrawAlpha::Varies;
+}
+
+DrawAlpha VertexAlpha(uint32_t fvf, const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) {
+  if (!(fvf & D3DFVF_DIFFUSE)) return DrawAlpha::Opaque;  // white
+  uint32_t lowest = 0xFF, highest = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t c;
+    std::memcpy(&c, base + size_t(i) * stride + colourOffset, 4);
+    lowest = std::min(lowest, c >> 24);
+    highest = std::max(highest, c >> 24);
+  }
+  if (lowest == 0xFF) return DrawAlpha::Opaque;
+  return highest == 0 ? DrawAlpha::Transparent : DrawAlpha::Varies;
+}
+
 }  // namespace
+
+DrawAlpha GlDevice::ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) const {
+  if (caps_.maxSimultaneousTextures > 1 && stageStates_[1][D3DTSS_COLOROP] != D3DTOP_DISABLE) return DrawAlpha::Varies;
+  const DrawAlpha diffuse = VertexAlpha(fvf_, base, count, stride, colourOffset);
+  const auto& st = stageStates_[0];
+  if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) return diffuse;
+  // No texture samples white; a border outside the picture is not the picture's alpha.
+  const Texture* t = textures_[0];
+  const auto& sm = samplerStates_[0];
+  const bool opaqueTexture = !t || !t->GlName() ||
+                             (t->Opaque() && sm[D3DSAMP_ADDRESSU] != D3DTADDRESS_BORDER &&
+                              sm[D3DSAMP_ADDRESSV] != D3DTADDRESS_BORDER);
+  const DrawAlpha texture = opaqueTexture ? DrawAlpha::Opaque : DrawAlpha::Varies;
+  const DrawAlpha arg1 = ArgAlpha(st[D3DTSS_ALPHAARG1], texture, diffuse);
+  const DrawAlpha arg2 = ArgAlpha(st[D3DTSS_ALPHAARG2], texture, diffuse);
+  switch (st[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1: return arg1;
+    case D3DTOP_SELECTARG2: return arg2;
+    case D3DTOP_MODULATE: return Product(arg1, arg2);
+    default: return DrawAlpha::Varies;
+  }
+}
+
+namespace {
+
+// One axis of a screen rectangle: the texel coordinate (texels from the texture's edge) at two
+// positions a and b. Pixel centres (whole positions) fall on texel centres one texel apart.
+bool TexelCentresOnPixels(double a, double b, double sa, double sb) {
+  const double scale = (sb - sa) / (b - a);
+  if (scale != 1.0 && scale != -1.0) return false;
+  const double offset = sa - scale * a - 0.5;  // texel index at position 0
+  return offset == std::floor(offset);
+}
+
+}  // namespace
+
+// Bilinear filtering at a texel's centre gives that texel, as point sampling does, at a far
+// lower cost on a software renderer: the sprites drawn at their natural size.
+bool GlDevice::TexelsOnPixels(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride,
+                              size_t uvOffset) const {
+  const Texture* t = textures_[0];
+  if (type != D3DPT_TRIANGLESTRIP || count != 4 || !(fvf_ & D3DFVF_TEX1) || !t || !t->GlName() ||
+      stageStates_[0][D3DTSS_COLOROP] == D3DTOP_DISABLE)
+    return false;
+  float x[4], y[4], u[4], v[4], rhw[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    float p[4], uv[2];
+    std::memcpy(p, base + size_t(i) * stride, sizeof p);
+    std::memcpy(uv, base + size_t(i) * stride + uvOffset, sizeof uv);
+    x[i] = p[0];
+    y[i] = p[1];
+    rhw[i] = p[3];
+    u[i] = uv[0];
+    v[i] = uv[1];
+  }
+  // An upright rectangle, u along x and v along y alone, and no perspective at all (the
+  // divisions by w leave coordinates exactly as they are only at w = 1).
+  int right = -1, below = -1;
+  for (uint32_t i = 0; i < 4; ++i) {
+    if (rhw[i] != 1.0f) return false;
+    if (y[i] == y[0] && x[i] != x[0]) right = int(i);
+    if (x[i] == x[0] && y[i] != y[0]) below = int(i);
+  }
+  if (right < 0 || below < 0) return false;
+  for (uint32_t i = 0; i < 4; ++i) {
+    if ((x[i] != x[0] && x[i] != x[right]) || (y[i] != y[0] && y[i] != y[below])) return false;
+    if ((x[i] == x[0]) != (u[i] == u[0]) || (y[i] == y[0]) != (v[i] == v[0])) return false;
+  }
+  const double w = t->LevelWidth(0), h = t->LevelHeight(0);
+  return TexelCentresOnPixels(x[0], x[right], u[0] * w, u[right] * w) &&
+         TexelCentresOnPixels(y[0], y[below], v[0] * h, v[below] * h);
+}
 
 // A software renderer shades every pixel of a full-screen quad, a clear it does by the tile.
 // The quad qualifies only when every step between its colour and the pixel leaves the colour
@@ -88,11 +199,7 @@ bool GlDevice::SolidViewportFill(uint32_t type, uint32_t count, const uint8_t* b
   const uint32_t alpha = c[0] >> 24;
   if (rs[D3DRS_ALPHATESTENABLE] && !AlphaTestPasses(rs[D3DRS_ALPHAFUNC], alpha, rs[D3DRS_ALPHAREF] & 0xFF))
     return false;
-  if (rs[D3DRS_ALPHABLENDENABLE] &&
-      !(alpha == 0xFF && (rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA || rs[D3DRS_SRCBLEND] == D3DBLEND_ONE) &&
-        (rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || rs[D3DRS_DESTBLEND] == D3DBLEND_ZERO) &&
-        (rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD || rs[D3DRS_BLENDOP] == 0)))
-    return false;
+  if (rs[D3DRS_ALPHABLENDENABLE] && !(alpha == 0xFF && BlendKeepsOpaqueSource(rs))) return false;
   // The strip's corners: 0 and 3 opposite, 1 and 2 opposite, sides along the axes.
   const bool rowsFirst = x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3];
   const bool columnsFirst = x[0] == x[1] && x[2] == x[3] && y[0] == y[2] && y[1] == y[3];
@@ -168,7 +275,25 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
   uint32_t fill = 0;
   if (screen && SolidViewportFill(type, count, base, stride, colourOffset, &fill))
     return Clear(0, nullptr, D3DCLEAR_TARGET, fill, 1.0f, 0);
-  ApplyStatesForDraw(screen);
+  // A software renderer blends and tests every pixel it is given: a screen draw of one alpha
+  // for every fragment needs neither when they cannot change what it writes, and is left out
+  // when it can write nothing.
+  const DrawAlpha alpha = screen ? ScreenDrawAlpha(base, count, stride, colourOffset) : DrawAlpha::Varies;
+  const auto& rs = renderStates_;
+  const bool testPasses = alpha == DrawAlpha::Varies || !rs[D3DRS_ALPHATESTENABLE] ||
+                          AlphaTestPasses(rs[D3DRS_ALPHAFUNC], alpha == DrawAlpha::Opaque ? 0xFF : 0,
+                                          rs[D3DRS_ALPHAREF] & 0xFF);
+  const bool writesDepth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE] && HasDepthStencil();
+  const bool blendsAway = alpha == DrawAlpha::Transparent && rs[D3DRS_ALPHABLENDENABLE] &&
+                          rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA && rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA &&
+                          (rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD || rs[D3DRS_BLENDOP] == 0) && !writesDepth;
+  if (!testPasses || blendsAway) return D3D_OK;
+  const bool plain = alpha == DrawAlpha::Opaque && (!rs[D3DRS_ALPHABLENDENABLE] || BlendKeepsOpaqueSource(rs));
+  ApplyStatesForDraw(screen, screen && TexelsOnPixels(type, count, base, stride, uvOffset));
+  if (plain) {
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+  }
   std::vector<float> positions;
   glEnableClientState(GL_VERTEX_ARRAY);
   if (screen) {
@@ -202,6 +327,10 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
   }
   glDrawArrays(GlPrimitive(type), 0, GLsizei(count));
   UnbindClientArrays(units);
+  if (plain) {
+    ApplyRenderState(D3DRS_ALPHABLENDENABLE);
+    ApplyRenderState(D3DRS_ALPHATESTENABLE);
+  }
   return glGetError() == GL_NO_ERROR ? D3D_OK : E_FAIL;
 }
 

@@ -191,7 +191,7 @@ unsigned GlDevice::WhiteTexture() {
   return white_;
 }
 
-void GlDevice::ApplyStages() {
+void GlDevice::ApplyStages(bool pointSampled) {
   GLfloat factor[4];
   Colour4(renderStates_[D3DRS_TEXTUREFACTOR], factor);
   const auto units = static_cast<uint32_t>(caps_.maxSimultaneousTextures);
@@ -211,10 +211,12 @@ void GlDevice::ApplyStages() {
       const auto& sm = samplerStates_[s];
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlAddress(sm[D3DSAMP_ADDRESSU]));
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlAddress(sm[D3DSAMP_ADDRESSV]));
+      const bool point = pointSampled && s == 0;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                      sm[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+                      !point && sm[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      GlMinFilter(sm[D3DSAMP_MINFILTER], t->LevelCount() > 1 ? sm[D3DSAMP_MIPFILTER] : D3DTEXF_NONE));
+                      point ? GL_NEAREST
+                            : GlMinFilter(sm[D3DSAMP_MINFILTER], t->LevelCount() > 1 ? sm[D3DSAMP_MIPFILTER] : D3DTEXF_NONE));
     } else {
       glBindTexture(GL_TEXTURE_2D, WhiteTexture());
     }
@@ -274,10 +276,10 @@ void GlDevice::ApplyWorldTransforms() {
 
 void GlDevice::LoadWorldView(const Matrix& world) { LoadRowMajor(GL_MODELVIEW, MatrixMultiply(world, view_)); }
 
-void GlDevice::ApplyStatesForDraw(bool pretransformed) {
+void GlDevice::ApplyStatesForDraw(bool pretransformed, bool pointSampled) {
   MakeCurrent();
   if (renderStates_[D3DRS_ZENABLE] != D3DZB_FALSE) FlushDepthClear();
-  ApplyStages();
+  ApplyStages(pointSampled);
   ApplyViewport();
   if (pretransformed) {
     ApplyScreenTransforms();

@@ -34,10 +34,18 @@ HRESULT Texture::WriteLevel(uint32_t level, const uint32_t* argb) {
   return WriteRect(level, 0, 0, LevelWidth(level), LevelHeight(level), argb);
 }
 
+bool Texture::Opaque() const {
+  return !IsRenderTarget() && std::all_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.opaque; });
+}
+
 HRESULT Texture::WriteRect(uint32_t level, uint32_t x, uint32_t y, uint32_t w, uint32_t h, const uint32_t* argb) {
   if (level >= levels_.size() || !argb || x + w > levels_[level].width || y + h > levels_[level].height)
     return D3DERR_INVALIDCALL;
   Level& l = levels_[level];
+  // Opaque pictures are drawn without blending; a block can only keep or lose the mark, except
+  // a whole level, which sets it.
+  const bool blockOpaque = std::all_of(argb, argb + size_t(w) * h, [](uint32_t p) { return p >> 24 == 0xFF; });
+  l.opaque = blockOpaque && (l.opaque || (w == l.width && h == l.height));
   if (pool_ == D3DPOOL_SYSTEMMEM) {
     for (uint32_t row = 0; row < h; ++row)
       std::copy(argb + size_t(row) * w, argb + size_t(row + 1) * w, l.pixels.begin() + (size_t(y + row) * l.width + x));

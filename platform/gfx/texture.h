@@ -28,6 +28,9 @@ class Texture {
   uint32_t Format() const { return format_; }
   uint32_t Pool() const { return pool_; }
   bool IsRenderTarget() const { return framebuffer_ != 0; }
+  // Every texel of every level was written with alpha 0xFF (a render target never counts:
+  // what is drawn into it is not known here).
+  bool Opaque() const;
   GlDevice* Device() const { return device_; }
 
   // Replaces a whole level (LevelWidth x LevelHeight pixels).
@@ -48,6 +51,7 @@ class Texture {
   struct Level {
     uint32_t width, height;
     std::vector<uint32_t> pixels;  // system memory only
+    bool opaque = false;           // every texel written, all with alpha 0xFF
   };
   GlDevice* device_ = nullptr;
   std::vector<Level> levels_;
