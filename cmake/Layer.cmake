@@ -27,3 +27,12 @@ function(brg_test_dir target folder)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
 endfunction()
+
+# A group of tests left out of this build: a note, or with BRG_ALL_TESTS (the test command) an
+# error, so that a run never passes without them.
+function(brg_tests_dropped group why)
+  if(BRG_ALL_TESTS)
+    message(FATAL_ERROR "${group} cannot be registered: ${why}")
+  endif()
+  message(STATUS "${group} left out: ${why}")
+endfunction()

@@ -1,28 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, rendering, serial and end-to-end
-# tests in the normal build; then the unit, rendering and launcher tests and a few end-to-end
-# tests once more under ASan and UBSan; then every fuzz target over its corpus and for a short
-# fixed-seed run, with the libraries instrumented.
+# tests in the normal build; then, in one clang tree built with ASan and UBSan and with the
+# libraries instrumented for the fuzzer, the unit, rendering and launcher tests and a few
+# end-to-end tests once more, and every fuzz target over its corpus and for a short fixed-seed
+# run. Each stage prints its time; one stage alone: bash scripts/test.sh STAGE, where STAGE is
+# setup, build, tests, sanitize-build or sanitize-tests (a later stage needs the earlier
+# stages' builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 jobs=$(nproc)
+only=${1:-}
+case $only in
+  ""|setup|build|tests|sanitize-build|sanitize-tests) ;;
+  *) echo "unknown stage '$only' (setup, build, tests, sanitize-build, sanitize-tests)" >&2; exit 2 ;;
+esac
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+stage() {
+  local name=$1 start status=0
+  shift
+  [ -z "$only" ] || [ "$only" = "$name" ] || return 0
+  echo "=== $name (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  start=$(date +%s)
+  "$@" || status=$?
+  echo "=== $name: $(( $(date +%s) - start )) s, status $status (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  return "$status"
+}
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRG_SANITIZE=ON -DBRG_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
+build() {
+  # BRG_ALL_TESTS: a group of tests that cannot be registered (no Xvfb) stops the run here.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRG_ALL_TESTS=ON >/dev/null
+  cmake --build build -j "$jobs"
+}
+tests() { (cd build && ctest --output-on-failure -j "$jobs" --timeout 600); }
+
+# One tree for the sanitizer stage and the fuzz targets: the fuzzer's coverage instrumentation
+# costs the tests little, and the libraries are built once.
+sanitize_build() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DBRG_SANITIZE=ON -DBRG_FUZZ=ON -DBRG_BENCH=OFF -DBRG_ALL_TESTS=ON >/dev/null
+  cmake --build build-asan -j "$jobs"
+}
 # A sanitizer report fails its test: every test (the chosen end-to-end ones carry the label
 # e2e_sanitized) runs through tests/support/sanitizer_reports.sh, which checks the report file of
-# every process the test started.
-supp=$PWD/tests/sanitizer.supp
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$supp \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(platform|engine|system|game|gfx|launcher|e2e_sanitized)$')
+# every process the test started; a fuzz target stops at its first report.
+sanitize_tests() {
+  local supp=$PWD/tests/sanitizer.supp
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$supp \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600 \
+    -L '^(platform|engine|system|game|gfx|launcher|e2e_sanitized|fuzz)$')
+}
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DBRG_FUZZ=ON -DBRG_TESTS=OFF -DBRG_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target brg_fuzzers
-(cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
+all_start=$(date +%s)
+stage setup bash scripts/setup.sh
+stage build build
+stage tests tests
+stage sanitize-build sanitize_build
+stage sanitize-tests sanitize_tests
+[ -n "$only" ] || echo "=== all stages: $(( $(date +%s) - all_start )) s on $jobs cores"

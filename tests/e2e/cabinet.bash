@@ -10,6 +10,8 @@ game_pid=""
 board_pid=""
 board_fd=""
 tty=/nonexistent/tty
+# The test's name for its kept files: the script, and the row a table script is given ($3).
+keep_name=$(basename "$0" .sh)${3:+_${3##*/}}
 source "$(dirname "${BASH_SOURCE[0]}")/wait.bash"
 
 cleanup() {
@@ -23,8 +25,11 @@ fail() {
   echo "FAIL: $*"
   [ -f "$work/game.err" ] && { echo "--- brgame stderr"; cat "$work/game.err"; }
   [ -f "$work/board.out" ] && { echo "--- boardsim output (last lines)"; tail -n 20 "$work/board.out"; }
-  # E2E_KEEP=<dir> keeps the screenshots and logs of a failed run for a look.
-  [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp "$work"/*.png "$work"/*.log "$work"/*.out "$work"/*.err "$E2E_KEEP"/ 2>/dev/null
+  # The screenshots and logs of a failed run are kept for a look: in E2E_KEEP=<dir>, or else
+  # in the build's e2e-artifacts/failed/<test>/.
+  local keep_dir=${E2E_KEEP:-$build/e2e-artifacts/failed/$keep_name}
+  mkdir -p "$keep_dir" && cp "$work"/*.png "$work"/*.log "$work"/*.out "$work"/*.err "$keep_dir"/ 2>/dev/null
+  echo "kept: $keep_dir"
   exit 1
 }
 

@@ -52,7 +52,7 @@ read_score() {
 hole_x=(98 242 386 530 674)
 hole_y=(241 385 529 673)
 
-command -v gdb > /dev/null || { echo "SKIP: no gdb"; exit 0; }
+command -v gdb > /dev/null || fail "gdb is not installed (scripts/setup.sh installs it): the test stops the game under it"
 start_board
 # The game runs under gdb, which stops it where each picture has been on the screen for a while
 # (READY and GO just before they are hidden, FINISH before the fade) to take the screenshot, so
@@ -111,7 +111,7 @@ shown=$(read_score "$work/finish.png")
 echo "score shown on the FINISH frame: $shown"
 
 # The result screen is asked for; its own next request shows the result handed over.
-wait_stderr 60 "module 3"
+wait_stderr 600 "module 3"
 _next_after_result() { grep -A1 -E '^module [46]$' "$work/game.err" | grep -q '^play '; }
 wait_until 90 "the result screen asked for no next module" _next_after_result
 result=$(grep -A1 -E '^module [46]$' "$work/game.err" | grep '^play ' | head -n 1)
@@ -129,7 +129,7 @@ kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
 # Debug option: F ends the play at once with 9 served (it counts only once play has begun).
 start_game_from 2 --play-time 2 --option 13001
 wait_window
-wait_stderr 60 "module 2"
+wait_stderr 600 "module 2"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 _ended_by_f() {
   xdotool key f

@@ -8,7 +8,7 @@ set -u
 source "$(dirname "$0")/cabinet.bash"
 # KEEP_SHOTS=<dir> keeps the screenshots for a look.
 keep() { [ -z "${KEEP_SHOTS:-}" ] || cp "$work"/*.png "$KEEP_SHOTS"/; }
-command -v gdb > /dev/null || { echo "SKIP: no gdb"; exit 0; }
+command -v gdb > /dev/null || fail "gdb is not installed (scripts/setup.sh installs it): the test stops the game under it"
 make_cabinet
 
 start_board

@@ -95,7 +95,13 @@ tap() {
 }
 
 # The screens of the play, each as a person tells it from the others.
-wait_play_screen()   { wait_colour "$1" 362 0 300 80 BEA730 300 "no play timer on the screen"; keep play; }
+# The play: the timer's gold digits over the dark striped bar at the top (the tan dotted ground of
+# the screens after it holds that gold too, so the bar's darkness tells them apart).
+_play_shown() {
+  _colour_shown 362 0 300 80 BEA730 100 &&
+    [ "$(convert "$shot" -crop 250x130+0+0 +repage -format '%[fx:mean<0.4]' info: 2>/dev/null)" = 1 ]
+}
+wait_play_screen()   { wait_until "$1" "no play timer on the screen" _play_shown; keep play; }
 wait_result_screen() { wait_colour "$1" 412 0 200 40 C65214 1000 "no RESULT heading"; keep result; }
 wait_fail_certificate() { wait_colour "$1" 412 370 200 60 808080 100 "no FAIL certificate"; keep certificate; }
 wait_name_entry()    { wait_colour "$1" 300 35 40 30 C44060 600 "no ENTER NAME heading"; keep name_entry; }
@@ -137,11 +143,16 @@ buy_and_start() {
     coin) insert_coin; wait_board_line 30 "coin inserted" ;;
     service) press service ;;
   esac
-  # Touched beside the tray, where the title takes it and the play finds no ball: a touch that
-  # lands after the play has begun must not turn one.
+  # Touched beside the tray, where the title takes it and the play finds no ball. A touch can
+  # be lost while the title loads, so it is given again, but only after the screen has been
+  # watched for a while: touches that go on after the play would cut the screens after it short.
+  local touched=0
   _playing() {
-    tap 1000 300
-    _colour_shown 362 0 300 80 BEA730 300
+    if [ $(( $(_now_ms) - touched )) -ge 10000 ]; then
+      tap 1000 300
+      touched=$(_now_ms)
+    fi
+    _play_shown
   }
   wait_until 90 "the play did not start" _playing
   keep play
@@ -213,7 +224,9 @@ sweep_plate_until_result() {
 
 # Held circles round the large griddle's ball (centre 512 440 on the screen, 150 out): the
 # turning arrow flips every 5 s and a turn against it adds nothing, so the finger circles two
-# turns one way, then two the other, and again, until CMD [ARG...] succeeds.
+# turns one way, then two the other, and again, until CMD [ARG...] succeeds. The finger moves an
+# eighth of a turn at a time, slowly enough that a game held to a few frames a second by a loaded
+# machine still sees each step (faster, it would see a step back for a step on).
 circle_path() {
   local sense=$1 turns=$2 i a
   for ((i = 0; i <= 8 * turns; i++)); do
@@ -230,49 +243,57 @@ circle_ball_until() {
     local k
     for k in 1 2 3 4; do
       # shellcheck disable=SC2086
-      drag_through 0.03 $cw
+      drag_through 0.08 $cw
       # shellcheck disable=SC2086
-      drag_through 0.03 $ccw
+      drag_through 0.08 $ccw
     done
     "$@"
   }
   wait_until "$deadline" "$what" _circled_until "$@"
 }
 # From the result after the normal game: its heading gone (the bonus game has come), the ball
-# circled until the result after the bonus shows its TURNS panel (ResultB_Base00 at (89, 94)).
+# circled until the result after the bonus shows its TURNS panel (ResultB_Base00 at (89, 94))
+# or, should the panel have come and gone between two looks on a loaded machine, its rank
+# certificate, which stays until the name entry.
 circle_ball_until_result() {
   _heading_gone() { ! _colour_shown 412 0 200 40 C65214 1000; }
   wait_until 120 "the result after the normal game did not give way to the bonus game" _heading_gone
   pack_picture 'imgC/ResultB_Base00.png' 200x60+220+80 "$work/turns_panel.png"
-  circle_ball_until "$1" "no result after the bonus while circling the ball" \
-    _region_like 309 174 200 60 "$work/turns_panel.png" 300 15%
+  rank_pictures_made
+  _bonus_result_shown() {
+    _region_like 309 174 200 60 "$work/turns_panel.png" 300 15% || _one_rank_shown
+  }
+  circle_ball_until "$1" "no result after the bonus while circling the ball" _bonus_result_shown
   keep result_bonus
 }
 
 # The certificate of the result after the bonus: the rank picture (drawn at (375, 292)) that
 # its text matches best of the eight, clearly better than the next (they differ in the digit
-# only); sets $shown_rank.
+# only); _one_rank_shown sets $shown_rank.
 rank_pictures=(KIC026_000 KIC027_000 KIC028_000 KIC042_000 KIC043_000 KIC044_000 KIC045_000 KIC046_000)
-wait_rank_certificate() {
+rank_pictures_made() {
   local r
   for r in 1 2 3 4 5 6 7 8; do
     [ -f "$work/rank$r.png" ] || pack_picture "imgR/${rank_pictures[r - 1]}.png" 254x70+10+65 "$work/rank$r.png" '#FFFFF0'
   done
+}
+_one_rank_shown() {
+  shot=$work/shot.png
+  screenshot "$shot" || return 1
+  local r off best=999999 next=999999 at=""
+  for r in 1 2 3 4 5 6 7 8; do
+    off=$(compare -metric AE -fuzz 15% "$shot[254x70+385+357]" "$work/rank$r.png" null: 2>&1)
+    off=${off%.*}
+    [ "$off" -ge 0 ] 2>/dev/null || return 1
+    if [ "$off" -lt "$best" ]; then next=$best; best=$off; at=$r
+    elif [ "$off" -lt "$next" ]; then next=$off; fi
+  done
+  wait_detail="rank $at differs by $best pixels, the next by $next"
+  [ "$best" -le 300 ] && [ $((next - best)) -ge 200 ] && shown_rank=$at
+}
+wait_rank_certificate() {
+  rank_pictures_made
   shown_rank=""
-  _one_rank_shown() {
-    shot=$work/shot.png
-    screenshot "$shot" || return 1
-    local r off best=999999 next=999999 at=""
-    for r in 1 2 3 4 5 6 7 8; do
-      off=$(compare -metric AE -fuzz 15% "$shot[254x70+385+357]" "$work/rank$r.png" null: 2>&1)
-      off=${off%.*}
-      [ "$off" -ge 0 ] 2>/dev/null || return 1
-      if [ "$off" -lt "$best" ]; then next=$best; best=$off; at=$r
-      elif [ "$off" -lt "$next" ]; then next=$off; fi
-    done
-    wait_detail="rank $at differs by $best pixels, the next by $next"
-    [ "$best" -le 300 ] && [ $((next - best)) -ge 200 ] && shown_rank=$at
-  }
   wait_until "$1" "no rank certificate after the bonus" _one_rank_shown
   keep certificate_bonus
 }

@@ -79,7 +79,7 @@ class AssetKit : public ::testing::Test {
     allocator_ = nullptr;
   }
   void SetUp() override {
-    if (!kit_) GTEST_SKIP() << "the cabinet kit has not been generated in this build";
+    if (!kit_) FAIL() << "the cabinet kit has not been generated in this build (build the cabinet target)";
     ASSERT_TRUE(kit_->dataOpen) << "data.bin does not open";
     ASSERT_TRUE(kit_->soundOpen) << "sound.bin does not open";
   }
@@ -265,7 +265,7 @@ class KitSounds : public soundtest::SoundEnv {
   void SetUp() override {
     SoundEnv::SetUp();
     const fs::path path = GameFolder() / "hxdata/sound.bin";
-    if (!fs::exists(path)) GTEST_SKIP() << "the cabinet kit has not been generated in this build";
+    if (!fs::exists(path)) FAIL() << "the cabinet kit has not been generated in this build (build the cabinet target)";
     ASSERT_TRUE(pack_file_.Open(path.c_str()));
     for (uint32_t i = 0; i < pack_file_.Count(); ++i) {
       DSFILE_DATA view;
@@ -295,7 +295,7 @@ std::string RunForOutput(const std::string& command) {
 }
 
 TEST_F(AssetKit, PreMadeQrPicturesReadAsTheirText) {
-  if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg is not installed";
+  if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) FAIL() << "zbarimg is not installed (scripts/setup.sh installs zbar-tools)";
   int checked = 0;
   for (const mk::Asset& a : kit_->manifest) {
     if (a.kind != "qr") continue;

@@ -54,7 +54,7 @@ class KitRender : public gfxtest::GfxDevice {
  protected:
   void SetUp() override {
     const fs::path pack = fs::path(BRG_BINARY_DIR) / "cabinet/d/BRGAME/hxdata/data.bin";
-    if (!fs::exists(pack)) GTEST_SKIP() << "the cabinet kit has not been generated in this build";
+    if (!fs::exists(pack)) FAIL() << "the cabinet kit has not been generated in this build (build the cabinet target)";
     GfxDevice::SetUp();
     ASSERT_TRUE(pack_.Open(pack.c_str()));
     g_DataPak = &pack_;

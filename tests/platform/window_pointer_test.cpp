@@ -20,7 +20,7 @@ class WindowPointer : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     plat::RegisterClass({"PointerTest", &Proc});
     wnd = plat::Window::CreateAt("PointerTest", plat::WindowStyle::Popup, 0, 0, 640, 480, nullptr);
-    if (!wnd) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    if (!wnd) FAIL() << "no window on SDL's offscreen video driver: " << SDL_GetError();
     Drain();
   }
   void TearDown() override {

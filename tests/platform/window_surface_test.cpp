@@ -20,7 +20,7 @@ TEST(WindowSurface, DrawingAPictureKeepsTheWindowAsItWasMade) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   plat::RegisterClass({"SurfaceTest", &Proc});
   plat::Window* wnd = plat::Window::CreateAt("SurfaceTest", plat::WindowStyle::Popup, 0, 0, 64, 48, nullptr);
-  if (!wnd) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+  if (!wnd) FAIL() << "no window on SDL's offscreen video driver: " << SDL_GetError();
   wnd->Show();
   auto* sdl = static_cast<SDL_Window*>(wnd->Native());
 

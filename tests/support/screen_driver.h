@@ -130,7 +130,7 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ScreenEnv& env = ScreenEnv::Get();
-    if (!env.ok) GTEST_SKIP() << env.failure;
+    if (!env.ok) FAIL() << env.failure;
     Self() = this;
     plat::testclock::Install(kClockStart);
     plat::Srand(1);

@@ -18,7 +18,7 @@ size_t ByteCapacity(int version, int level) {
 class QrDecodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!qrtest::HaveZbar()) GTEST_SKIP() << "zbarimg is not installed";
+    if (!qrtest::HaveZbar()) FAIL() << "zbarimg is not installed (scripts/setup.sh installs zbar-tools)";
     ASSERT_TRUE(enc_.SetDataFolder(qrtest::TableDir()));
   }
   void ExpectDecodes(const std::string& text, int32_t version, int32_t pixels = 2) {

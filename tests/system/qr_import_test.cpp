@@ -131,7 +131,7 @@ TEST_F(QrImportTest, ListLeftOnAReadOnlyDriveIsNotNewTwice) {
     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
   } else {
     viaAttribute = std::system(("chattr +i '" + file.string() + "' 2>/dev/null").c_str()) == 0;
-    if (!viaAttribute) GTEST_SKIP() << "cannot write-protect a file here";
+    if (!viaAttribute) FAIL() << "cannot write-protect a file here: as root only chattr +i can, and it failed";
   }
   uint32_t count = 0;
   const bool first = qr_.ImportFromDrives(count);
@@ -215,7 +215,7 @@ TEST_F(QrImageTest, EntryBecomesAScannablePicture) {
   ASSERT_NE(image.bytes, nullptr);
   ASSERT_GT(image.size, 62);
   EXPECT_EQ(image.bytes[0], 'B');
-  if (!qrtest::HaveZbar()) GTEST_SKIP() << "zbarimg is not installed";
+  if (!qrtest::HaveZbar()) FAIL() << "zbarimg is not installed (scripts/setup.sh installs zbar-tools)";
   const std::vector<uint8_t> bmp(image.bytes.get(), image.bytes.get() + image.size);
   EXPECT_EQ(qrtest::Decode(bmp), "https://a.example/q?id=https://b.example/r&code=A\nB");
 }
