@@ -1,5 +1,7 @@
 #include "game/griddle/ball_fx.h"
 
+#include "engine/geometry/colour.h"
+
 namespace {
 constexpr uint32_t kSmokeColour = 0xF5FFFFFFu;
 constexpr uint32_t kSmokeFrameMs = 60;

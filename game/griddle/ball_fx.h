@@ -4,7 +4,6 @@
 // tween of scale and colour; the smoke and the tap hint hide by themselves when their time is up.
 #include <cstdint>
 
-#include "engine/geometry/colour.h"
 #include "engine/geometry/rect.h"
 #include "engine/module/frame_timer.h"
 #include "engine/sprite/anime_spr.h"

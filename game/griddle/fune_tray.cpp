@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
 #include "engine/module/frame_timer.h"
 #include "engine/module/module.h"

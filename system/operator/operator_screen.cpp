@@ -1,6 +1,7 @@
 #include "system/operator/operator_screen.h"
 
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_manager.h"

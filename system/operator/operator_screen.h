@@ -6,7 +6,6 @@
 // screen.
 #include <cstdint>
 
-#include "engine/geometry/colour.h"
 #include "engine/module/game_base.h"
 
 struct DSRenderState;
