@@ -153,7 +153,8 @@ DrawAlpha GlDevice::ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_
   // No texture samples white.
   const Texture* t = textures_[0];
   const bool opaqueTexture = !t || !t->GlName() ||
-                             ((fvf_ & D3DFVF_TEX1) && SamplesOpaqueTexels(*t, base, count, stride, uvOffset, pointSampled));
+                             ((fvf_ & D3DFVF_TEX1) &&
+                              SamplesOpaqueTexels(*t, base, count, stride, uvOffset, pointSampled));
   const DrawAlpha texture = opaqueTexture ? DrawAlpha::Opaque : DrawAlpha::Varies;
   const DrawAlpha arg1 = ArgAlpha(st[D3DTSS_ALPHAARG1], texture, diffuse);
   const DrawAlpha arg2 = ArgAlpha(st[D3DTSS_ALPHAARG2], texture, diffuse);
@@ -233,7 +234,8 @@ bool GlDevice::CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOff
   const auto& rs = renderStates_;
   const auto& st = stageStates_[0];
   if (target_ || rs[D3DRS_SCISSORTESTENABLE] || !solidFill_.Usable()) return false;
-  if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && HasDepthStencil() && (rs[D3DRS_ZWRITEENABLE] || rs[D3DRS_ZFUNC] != D3DCMP_ALWAYS))
+  if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && HasDepthStencil() &&
+      (rs[D3DRS_ZWRITEENABLE] || rs[D3DRS_ZFUNC] != D3DCMP_ALWAYS))
     return false;
   // The texel's colour unchanged: the texture alone, or times white.
   const bool white = !(fvf_ & D3DFVF_DIFFUSE) || [&] {
@@ -266,8 +268,10 @@ bool GlDevice::CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOff
   for (int k = 0; k < 4; ++k)
     if ((x[k] != left && u[k] < u[i]) || (y[k] != top && v[k] < v[j])) return false;
   const auto& vp = viewport_;
-  const int x0 = std::max(int(std::ceil(left)), int(vp.x)), x1 = std::min(int(std::floor(right)), int(vp.x + vp.width) - 1);
-  const int y0 = std::max(int(std::ceil(top)), int(vp.y)), y1 = std::min(int(std::floor(bottom)), int(vp.y + vp.height) - 1);
+  const int x0 = std::max(int(std::ceil(left)), int(vp.x));
+  const int x1 = std::min(int(std::floor(right)), int(vp.x + vp.width) - 1);
+  const int y0 = std::max(int(std::ceil(top)), int(vp.y));
+  const int y1 = std::min(int(std::floor(bottom)), int(vp.y + vp.height) - 1);
   if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) * 4 < width_ * height_) return false;
   const int sx = x0 + int(du), sy = y0 + int(dv);
   if (sx < 0 || sy < 0 || sx + (x1 - x0) >= tw || sy + (y1 - y0) >= th) return false;

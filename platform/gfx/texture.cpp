@@ -70,7 +70,8 @@ HRESULT Texture::WriteRect(uint32_t level, uint32_t x, uint32_t y, uint32_t w, u
     if (w == l.width) {
       span = found;
     } else if (found.first <= found.last) {
-      span = span.first > span.last ? found : TranslucentSpan{std::min(span.first, found.first), std::max(span.last, found.last)};
+      const bool none = span.first > span.last;
+      span = none ? found : TranslucentSpan{std::min(span.first, found.first), std::max(span.last, found.last)};
     }
   }
   if (pool_ == D3DPOOL_SYSTEMMEM) {
