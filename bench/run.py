@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark of the build and writes one table of figures and ratios (Markdown) to
-build/bench/results.md and to stdout: the loop and start-up of the running program, the QR
+build/bench/results.md and to stdout: the loop and start-up of the running program, every
+game screen beside the floor of full-screen layers, the QR
 encoder and the mesh loader beside their peers, and the in-process benchmarks.
 
     python3 bench/run.py [--build build] [--seconds 20] [--repeats 3] [--quick]
@@ -102,6 +103,25 @@ def main():
                  f"of which {sleeps} ms ({100 * sleeps / loop['startup_ms']:.0f} %) are the start-up's own pauses |")
     for name, ms in zip(loop_bench.LOADING_PHASES, loop["startup_phases_ms"]):
         lines.append(f"| &nbsp; {name.replace('_', ' ')} | {ms:.0f} ms |")
+
+    # Every game screen beside the floor, a minimal program on the same renderer showing
+    # full-screen textured layers at 60 Hz, measured in the same run.
+    screens = loop_bench.run_screens([build], "present_count.so", a.seconds)[build]
+    floors = {n: screens[f"floor_{n}"] for n in loop_bench.FLOOR_LAYERS}
+    # CPU for 60 presents: on a machine too busy for 60 Hz, the cost of the frames shown.
+    lines += ["", "| screen (brgame_from, Xvfb, software GL) | presents/s | CPU cores (for 60 presents) | load | " +
+              " | ".join(f"CPU / floor of {n} layer{'s' if n > 1 else ''}" for n in floors) + " |",
+              "|---|---|---|---|" + "---|" * len(floors)]
+    for name, *_ in loop_bench.SCREENS:
+        m = screens[name]
+        ratios = " | ".join(f"{m['cpu_cores'] / f['cpu_cores']:.2f}" for f in floors.values())
+        left = " (left during the measurement)" if m.get("left") else ""
+        per60 = m["cpu_cores"] * 60 / max(m["presents_per_s"], 1e-9)
+        lines.append(f"| {name.replace('_', ' ')}{left} | {m['presents_per_s']:.1f} | {m['cpu_cores']:.3f} ({per60:.3f}) | "
+                     f"{m['load_average']:.1f} | {ratios} |")
+    for n, f in floors.items():
+        lines.append(f"| floor: {n} full-screen layer{'s' if n > 1 else ''} at 60 Hz | 60 | {f['cpu_cores']:.3f} | "
+                     f"{f['load_average']:.1f} |" + " |" * len(floors))
 
     gb = google_benchmarks(build, a.quick)
     lines += ["", "| QR level M, longest byte string of the version | ours µs | peer µs | peer / ours |",

@@ -1,6 +1,7 @@
 #include "engine/sprite/scroll_sprite.h"
 
 #include "platform/gfx/d3d_types.h"
+#include "platform/gfx/texture.h"
 
 namespace {
 
@@ -32,4 +33,10 @@ void CDS_ScrollSprite::Draw(DSRenderState& rs) {
   rs.SetSampler0Address(plat::D3DTADDRESS_WRAP);
   CDS_Sprite::Draw();
   rs.SetSampler0Address(plat::D3DTADDRESS_CLAMP);
+}
+
+bool CDS_ScrollSprite::Opaque() const {
+  for (const DSVertexTL& v : vtx)
+    if (v.colour >> 24 != 0xFF) return false;
+  return visible && texture && texture->texture && texture->texture->Opaque();
 }

@@ -12,6 +12,8 @@ class CDS_ScrollSprite : public CDS_Sprite {
   void Scroll();
   // Scrolls and draws with the tile repeating; leaves sampler 0 clamped.
   void Draw(DSRenderState& rs);
+  // Shown in an opaque colour with an opaque tile: it hides whatever lies under its rectangle.
+  bool Opaque() const;
 
   STTweenTimer timer;
 };

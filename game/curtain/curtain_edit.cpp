@@ -148,7 +148,8 @@ void CMod_Edit::Draw(CD3D*) {
   DSRenderState state;
   if (!state.Begin(g_DeviceInst)) return;
   state.Set2D();
-  DrawSprites(backdrop);
+  // The tiles fill the screen: opaque, they hide the backdrop wholly.
+  if (!scrollBackground.Opaque()) DrawSprites(backdrop);
   scrollBackground.Draw(state);
   DrawSprites(headings);
   curtain.Draw(state);

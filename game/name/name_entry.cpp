@@ -162,7 +162,8 @@ void CMod_NameEntry::Draw(CD3D*) {
   DSRenderState state;
   if (!state.Begin(g_DeviceInst)) return;
   state.Set2D();
-  background.Draw();
+  // The tiles fill the screen: opaque, they hide the background wholly.
+  if (!scrollBackground.Opaque()) background.Draw();
   scrollBackground.Draw(state);
   DrawSprites(sprites);
   DrawSprites(nameDisplay.cells);

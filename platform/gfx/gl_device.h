@@ -183,9 +183,15 @@ class GlDevice {
   bool SolidViewportFill(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t colourOffset,
                          uint32_t* colour) const;
   // The fragments' alpha of a draw of pre-transformed vertices with the current stages.
-  DrawAlpha ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) const;
+  DrawAlpha ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset,
+                            size_t uvOffset, bool pointSampled) const;
+  // Every texel of t that the draw's texture coordinates can reach is opaque.
+  bool SamplesOpaqueTexels(const Texture& t, const uint8_t* base, uint32_t count, uint32_t stride, size_t uvOffset,
+                           bool pointSampled) const;
   // A screen quad whose pixel centres fall on stage 0's texel centres, one texel to a pixel.
   bool TexelsOnPixels(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t uvOffset) const;
+  // A point-sampled opaque draw done as a copy of texels, when that writes the same pixels.
+  bool CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOffset, size_t uvOffset);
   // gl_states.cpp
   void ApplyRenderState(uint32_t state);
   void ApplyBlend();

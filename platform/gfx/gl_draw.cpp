@@ -75,9 +75,36 @@ DrawAlpha ArgAlpha(uint32_t arg, DrawAlpha texture, DrawAlpha diffuse) {
   }
 }
 
+// An argument that is the (white) diffuse colour at stage 0.
+bool WhiteArg(uint32_t arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; }
+
 DrawAlpha Product(DrawAlpha a, DrawAlpha b) {
   if (a == DrawAlpha::Transparent || b == DrawAlpha::Transparent) return DrawAlpha::Transparent;
   return a == DrawAlpha::Opaque && b == DrawAlpha::Opaque ? DrawAlpha::Opaque : DrawAlpha::Varies;
+}
+
+// The texels one axis of a draw can sample, from its coordinates' range in texels: the
+// texels whose centres lie inside when point-sampled, else each with its neighbours. False
+// when the border colour can be sampled.
+bool SampledTexels(double lo, double hi, uint32_t size, uint32_t address, bool point, uint32_t* first,
+                   uint32_t* last) {
+  double a = point ? std::floor(lo - 0.5) + 1 : std::floor(lo - 0.5);
+  double b = point ? std::ceil(hi - 0.5) - 1 : std::floor(hi - 0.5) + 1;
+  b = std::max(a, b);
+  const double end = double(size) - 1;
+  if (a < 0 || b > end) {
+    if (address == D3DTADDRESS_BORDER) return false;
+    if (address == D3DTADDRESS_CLAMP) {
+      a = std::clamp(a, 0.0, end);
+      b = std::clamp(b, 0.0, end);
+    } else {  // wrapped or mirrored: anywhere
+      a = 0;
+      b = end;
+    }
+  }
+  *first = uint32_t(a);
+  *last = uint32_t(b);
+  return true;
 }
 
 DrawAlpha VertexAlpha(uint32_t fvf, const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) {
@@ -95,17 +122,39 @@ DrawAlpha VertexAlpha(uint32_t fvf, const uint8_t* base, uint32_t count, uint32_
 
 }  // namespace
 
-DrawAlpha GlDevice::ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) const {
+// Every texel of stage 0's texture that the draw can sample is opaque.
+bool GlDevice::SamplesOpaqueTexels(const Texture& t, const uint8_t* base, uint32_t count, uint32_t stride,
+                                   size_t uvOffset, bool pointSampled) const {
+  const auto& sm = samplerStates_[0];
+  // Smaller levels of the chain are judged whole.
+  if (!pointSampled && t.LevelCount() > 1 && sm[D3DSAMP_MIPFILTER] != D3DTEXF_NONE) return t.Opaque();
+  float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
+  for (uint32_t i = 0; i < count; ++i) {
+    float uv[2];
+    std::memcpy(uv, base + size_t(i) * stride + uvOffset, sizeof uv);
+    u0 = std::min(u0, uv[0]);
+    u1 = std::max(u1, uv[0]);
+    v0 = std::min(v0, uv[1]);
+    v1 = std::max(v1, uv[1]);
+  }
+  const uint32_t w = t.LevelWidth(0), h = t.LevelHeight(0);
+  uint32_t x0, x1, y0, y1;
+  return SampledTexels(double(u0) * w, double(u1) * w, w, sm[D3DSAMP_ADDRESSU], pointSampled, &x0, &x1) &&
+         SampledTexels(double(v0) * h, double(v1) * h, h, sm[D3DSAMP_ADDRESSV], pointSampled, &y0, &y1) &&
+         t.OpaqueIn(x0, y0, x1, y1);
+}
+
+DrawAlpha GlDevice::ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset,
+                                    size_t uvOffset, bool pointSampled) const {
   if (caps_.maxSimultaneousTextures > 1 && stageStates_[1][D3DTSS_COLOROP] != D3DTOP_DISABLE) return DrawAlpha::Varies;
   const DrawAlpha diffuse = VertexAlpha(fvf_, base, count, stride, colourOffset);
   const auto& st = stageStates_[0];
   if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) return diffuse;
-  // No texture samples white; a border outside the picture is not the picture's alpha.
+  // No texture samples white.
   const Texture* t = textures_[0];
-  const auto& sm = samplerStates_[0];
   const bool opaqueTexture = !t || !t->GlName() ||
-                             (t->Opaque() && sm[D3DSAMP_ADDRESSU] != D3DTADDRESS_BORDER &&
-                              sm[D3DSAMP_ADDRESSV] != D3DTADDRESS_BORDER);
+                             ((fvf_ & D3DFVF_TEX1) &&
+                              SamplesOpaqueTexels(*t, base, count, stride, uvOffset, pointSampled));
   const DrawAlpha texture = opaqueTexture ? DrawAlpha::Opaque : DrawAlpha::Varies;
   const DrawAlpha arg1 = ArgAlpha(st[D3DTSS_ALPHAARG1], texture, diffuse);
   const DrawAlpha arg2 = ArgAlpha(st[D3DTSS_ALPHAARG2], texture, diffuse);
@@ -118,6 +167,26 @@ DrawAlpha GlDevice::ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_
 }
 
 namespace {
+
+// The corners of a strip of two triangles from memory.
+struct ScreenQuad {
+  float x[4], y[4], rhw[4], u[4], v[4];
+};
+
+ScreenQuad ReadQuad(const uint8_t* base, uint32_t stride, size_t uvOffset) {
+  ScreenQuad q;
+  for (uint32_t i = 0; i < 4; ++i) {
+    float p[4], uv[2];
+    std::memcpy(p, base + size_t(i) * stride, sizeof p);
+    std::memcpy(uv, base + size_t(i) * stride + uvOffset, sizeof uv);
+    q.x[i] = p[0];
+    q.y[i] = p[1];
+    q.rhw[i] = p[3];
+    q.u[i] = uv[0];
+    q.v[i] = uv[1];
+  }
+  return q;
+}
 
 // One axis of a screen rectangle: the texel coordinate (texels from the texture's edge) at two
 // positions a and b. Pixel centres (whole positions) fall on texel centres one texel apart.
@@ -138,17 +207,8 @@ bool GlDevice::TexelsOnPixels(uint32_t type, uint32_t count, const uint8_t* base
   if (type != D3DPT_TRIANGLESTRIP || count != 4 || !(fvf_ & D3DFVF_TEX1) || !t || !t->GlName() ||
       stageStates_[0][D3DTSS_COLOROP] == D3DTOP_DISABLE)
     return false;
-  float x[4], y[4], u[4], v[4], rhw[4];
-  for (uint32_t i = 0; i < 4; ++i) {
-    float p[4], uv[2];
-    std::memcpy(p, base + size_t(i) * stride, sizeof p);
-    std::memcpy(uv, base + size_t(i) * stride + uvOffset, sizeof uv);
-    x[i] = p[0];
-    y[i] = p[1];
-    rhw[i] = p[3];
-    u[i] = uv[0];
-    v[i] = uv[1];
-  }
+  const ScreenQuad q = ReadQuad(base, stride, uvOffset);
+  const auto &x = q.x, &y = q.y, &u = q.u, &v = q.v, &rhw = q.rhw;
   // An upright rectangle, u along x and v along y alone, and no perspective at all (the
   // divisions by w leave coordinates exactly as they are only at w = 1).
   int right = -1, below = -1;
@@ -165,6 +225,68 @@ bool GlDevice::TexelsOnPixels(uint32_t type, uint32_t count, const uint8_t* base
   const double w = t->LevelWidth(0), h = t->LevelHeight(0);
   return TexelCentresOnPixels(x[0], x[right], u[0] * w, u[right] * w) &&
          TexelCentresOnPixels(y[0], y[below], v[0] * h, v[below] * h);
+}
+
+// A large opaque picture at its natural size, its colours as they are, on the back buffer:
+// a copy of its texels does what the draw would, at the cost of a copy of memory. Small ones
+// are drawn, since a copy waits for every draw before it to finish.
+bool GlDevice::CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOffset, size_t uvOffset) {
+  const auto& rs = renderStates_;
+  const auto& st = stageStates_[0];
+  if (target_ || rs[D3DRS_SCISSORTESTENABLE] || !solidFill_.Usable()) return false;
+  if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && HasDepthStencil() &&
+      (rs[D3DRS_ZWRITEENABLE] || rs[D3DRS_ZFUNC] != D3DCMP_ALWAYS))
+    return false;
+  // The texel's colour unchanged: the texture alone, or times white.
+  const bool white = !(fvf_ & D3DFVF_DIFFUSE) || [&] {
+    for (uint32_t i = 0; i < 4; ++i) {
+      uint32_t c;
+      std::memcpy(&c, base + size_t(i) * stride + colourOffset, 4);
+      if (c != 0xFFFFFFFFu) return false;
+    }
+    return true;
+  }();
+  const bool texelColour = (st[D3DTSS_COLOROP] == D3DTOP_SELECTARG1 && st[D3DTSS_COLORARG1] == D3DTA_TEXTURE) ||
+                           (st[D3DTSS_COLOROP] == D3DTOP_MODULATE && white &&
+                            ((st[D3DTSS_COLORARG1] == D3DTA_TEXTURE && WhiteArg(st[D3DTSS_COLORARG2])) ||
+                             (st[D3DTSS_COLORARG2] == D3DTA_TEXTURE && WhiteArg(st[D3DTSS_COLORARG1]))));
+  if (!texelColour) return false;
+  const ScreenQuad q = ReadQuad(base, stride, uvOffset);
+  const auto &x = q.x, &y = q.y, &u = q.u, &v = q.v;
+  // The pixels whose centres lie inside (no edge on a centre, so no tie to break), within the
+  // viewport, and the texel under the first: one texel a pixel, not mirrored.
+  const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
+  const float top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
+  if (left == std::floor(left) || right == std::floor(right) || top == std::floor(top) || bottom == std::floor(bottom))
+    return false;
+  Texture* t = textures_[0];
+  const int tw = int(t->LevelWidth(0)), th = int(t->LevelHeight(0));
+  const int i = left == x[0] ? 0 : left == x[1] ? 1 : left == x[2] ? 2 : 3;
+  const int j = top == y[0] ? 0 : top == y[1] ? 1 : top == y[2] ? 2 : 3;
+  const double du = double(u[i]) * tw - left - 0.5, dv = double(v[j]) * th - top - 0.5;
+  // Not mirrored: u grows with x and v with y (one texel a pixel is known already).
+  for (int k = 0; k < 4; ++k)
+    if ((x[k] != left && u[k] < u[i]) || (y[k] != top && v[k] < v[j])) return false;
+  const auto& vp = viewport_;
+  const int x0 = std::max(int(std::ceil(left)), int(vp.x));
+  const int x1 = std::min(int(std::floor(right)), int(vp.x + vp.width) - 1);
+  const int y0 = std::max(int(std::ceil(top)), int(vp.y));
+  const int y1 = std::min(int(std::floor(bottom)), int(vp.y + vp.height) - 1);
+  if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) * 4 < width_ * height_) return false;
+  const int sx = x0 + int(du), sy = y0 + int(dv);
+  if (sx < 0 || sy < 0 || sx + (x1 - x0) >= tw || sy + (y1 - y0) >= th) return false;
+  const unsigned source = t->ReadFramebuffer();
+  if (!source) return false;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // The texture's rows run top-down, the window's the other way in GL's terms: the copy that
+  // turns neither over in memory (see SolidFill).
+  glBlitFramebuffer(sx, sy, sx + (x1 - x0) + 1, sy + (y1 - y0) + 1, x0, height_ - y0, x1 + 1, height_ - y1 - 1,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ApplyViewport();
+  return true;
 }
 
 // A software renderer shades every pixel of a full-screen quad, a clear it does by the tile.
@@ -278,7 +400,9 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
   // A software renderer blends and tests every pixel it is given: a screen draw of one alpha
   // for every fragment needs neither when they cannot change what it writes, and is left out
   // when it can write nothing.
-  const DrawAlpha alpha = screen ? ScreenDrawAlpha(base, count, stride, colourOffset) : DrawAlpha::Varies;
+  const bool pointSampled = screen && TexelsOnPixels(type, count, base, stride, uvOffset);
+  const DrawAlpha alpha =
+      screen ? ScreenDrawAlpha(base, count, stride, colourOffset, uvOffset, pointSampled) : DrawAlpha::Varies;
   const auto& rs = renderStates_;
   const bool testPasses = alpha == DrawAlpha::Varies || !rs[D3DRS_ALPHATESTENABLE] ||
                           AlphaTestPasses(rs[D3DRS_ALPHAFUNC], alpha == DrawAlpha::Opaque ? 0xFF : 0,
@@ -289,7 +413,11 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
                           (rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD || rs[D3DRS_BLENDOP] == 0) && !writesDepth;
   if (!testPasses || blendsAway) return D3D_OK;
   const bool plain = alpha == DrawAlpha::Opaque && (!rs[D3DRS_ALPHABLENDENABLE] || BlendKeepsOpaqueSource(rs));
-  ApplyStatesForDraw(screen, screen && TexelsOnPixels(type, count, base, stride, uvOffset));
+  if (plain && pointSampled) {
+    MakeCurrent();
+    if (CopyTexels(base, stride, colourOffset, uvOffset)) return D3D_OK;
+  }
+  ApplyStatesForDraw(screen, pointSampled);
   if (plain) {
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);

@@ -19,6 +19,8 @@ class SolidFill {
   // Decides from the current context whether fills are copied: on a software renderer whose
   // back buffer has 8 bits a channel.
   void Choose();
+  // Copies are how this device fills (a software renderer).
+  bool Usable() const { return usable_; }
   // Fills the w x h back buffer (the current context's default framebuffer) with colour
   // (ARGB); false when this device cannot copy, and the caller clears instead. Leaves the
   // default framebuffer bound and the scissor test off.

@@ -15,6 +15,7 @@ constexpr GLenum kType = GL_UNSIGNED_INT_8_8_8_8_REV;
 Texture::~Texture() {
   device_->MakeCurrent();
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (readFramebuffer_) glDeleteFramebuffers(1, &readFramebuffer_);
   if (name_) glDeleteTextures(1, &name_);
   device_->ForgetTexture(this, Bytes());
   device_->Release();
@@ -34,18 +35,45 @@ HRESULT Texture::WriteLevel(uint32_t level, const uint32_t* argb) {
   return WriteRect(level, 0, 0, LevelWidth(level), LevelHeight(level), argb);
 }
 
+bool Texture::Level::OpaqueIn(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+  if (x1 >= width || y1 >= height) return false;
+  for (uint32_t y = y0; y <= y1; ++y)
+    if (translucent[y].first <= x1 && translucent[y].last >= x0) return false;
+  return true;
+}
+
 bool Texture::Opaque() const {
-  return !IsRenderTarget() && std::all_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.opaque; });
+  return !IsRenderTarget() && std::all_of(levels_.begin(), levels_.end(), [](const Level& l) {
+           return l.OpaqueIn(0, 0, l.width - 1, l.height - 1);
+         });
+}
+
+bool Texture::OpaqueIn(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+  return !IsRenderTarget() && levels_[0].OpaqueIn(x0, y0, x1, y1);
 }
 
 HRESULT Texture::WriteRect(uint32_t level, uint32_t x, uint32_t y, uint32_t w, uint32_t h, const uint32_t* argb) {
   if (level >= levels_.size() || !argb || x + w > levels_[level].width || y + h > levels_[level].height)
     return D3DERR_INVALIDCALL;
   Level& l = levels_[level];
-  // Opaque pictures are drawn without blending; a block can only keep or lose the mark, except
-  // a whole level, which sets it.
-  const bool blockOpaque = std::all_of(argb, argb + size_t(w) * h, [](uint32_t p) { return p >> 24 == 0xFF; });
-  l.opaque = blockOpaque && (l.opaque || (w == l.width && h == l.height));
+  // Opaque parts of pictures are drawn without blending. A block of a row can only widen the
+  // row's span, except one the row's whole width, which replaces it.
+  for (uint32_t row = 0; row < h; ++row) {
+    const uint32_t* p = argb + size_t(row) * w;
+    TranslucentSpan found{UINT32_MAX, 0};
+    for (uint32_t i = 0; i < w; ++i) {
+      if (p[i] >> 24 == 0xFF) continue;
+      found.first = std::min(found.first, x + i);
+      found.last = x + i;
+    }
+    TranslucentSpan& span = l.translucent[y + row];
+    if (w == l.width) {
+      span = found;
+    } else if (found.first <= found.last) {
+      const bool none = span.first > span.last;
+      span = none ? found : TranslucentSpan{std::min(span.first, found.first), std::max(span.last, found.last)};
+    }
+  }
   if (pool_ == D3DPOOL_SYSTEMMEM) {
     for (uint32_t row = 0; row < h; ++row)
       std::copy(argb + size_t(row) * w, argb + size_t(row + 1) * w, l.pixels.begin() + (size_t(y + row) * l.width + x));
@@ -58,6 +86,22 @@ HRESULT Texture::WriteRect(uint32_t level, uint32_t x, uint32_t y, uint32_t w, u
   glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GLint(x), GLint(y), GLsizei(w), GLsizei(h), kFormat, kType,
                   argb);
   return glGetError() == GL_NO_ERROR ? D3D_OK : E_FAIL;
+}
+
+unsigned Texture::ReadFramebuffer() {
+  if (framebuffer_) return framebuffer_;
+  if (!readFramebuffer_ && name_) {
+    glGenFramebuffers(1, &readFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!complete) {
+      glDeleteFramebuffers(1, &readFramebuffer_);
+      readFramebuffer_ = 0;
+    }
+  }
+  return readFramebuffer_;
 }
 
 HRESULT Texture::ReadLevel(uint32_t level, std::vector<uint32_t>& argb) const {
@@ -94,7 +138,7 @@ HRESULT GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels
   t->format_ = format;
   t->pool_ = pool;
   for (uint32_t w = width, h = height;;) {
-    t->levels_.push_back({w, h, {}});
+    t->levels_.push_back({w, h, {}, std::vector<Texture::TranslucentSpan>(h, {0, w - 1})});
     if ((levels != 0 && t->levels_.size() == levels) || (w == 1 && h == 1)) break;
     w = std::max(1u, w / 2);
     h = std::max(1u, h / 2);

@@ -31,6 +31,8 @@ class Texture {
   // Every texel of every level was written with alpha 0xFF (a render target never counts:
   // what is drawn into it is not known here).
   bool Opaque() const;
+  // Every texel of level 0 in columns x0..x1 and rows y0..y1 (inclusive) was written opaque.
+  bool OpaqueIn(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
   GlDevice* Device() const { return device_; }
 
   // Replaces a whole level (LevelWidth x LevelHeight pixels).
@@ -42,16 +44,24 @@ class Texture {
 
   unsigned GlName() const { return name_; }
   unsigned Framebuffer() const { return framebuffer_; }
+  // A framebuffer reading level 0, made at the first call (0 if none can be made).
+  unsigned ReadFramebuffer();
 
  private:
   friend class GlDevice;
   Texture() = default;
   uint64_t Bytes() const;
 
+  // The columns of a row that may hold a texel that is not opaque, first..last (none when
+  // first > last); a texel never written counts as not opaque.
+  struct TranslucentSpan {
+    uint32_t first, last;
+  };
   struct Level {
     uint32_t width, height;
     std::vector<uint32_t> pixels;  // system memory only
-    bool opaque = false;           // every texel written, all with alpha 0xFF
+    std::vector<TranslucentSpan> translucent;  // one a row
+    bool OpaqueIn(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
   };
   GlDevice* device_ = nullptr;
   std::vector<Level> levels_;
@@ -59,6 +69,7 @@ class Texture {
   uint32_t pool_ = D3DPOOL_MANAGED;
   unsigned name_ = 0;
   unsigned framebuffer_ = 0;
+  unsigned readFramebuffer_ = 0;
 };
 
 }  // namespace plat
