@@ -35,11 +35,14 @@ class TitleTest : public ScreenTest {
     return Start<CMod_Title>(variant ? MOD_TITLE_AFTER_PLAY : MOD_TITLE, variant);
   }
   // Frames without the draw, for the long waits of the attract (no fade is waited for there).
+  void UndrawnFrame(CMod_Title& t) {
+    plat::testclock::Advance(screentest::kFrameMs);
+    if (g_SoundManager) g_SoundManager->Update();
+    if (Resident().Update() == 0) t.Update();
+  }
   bool RunUndrawn(CMod_Title& t, const std::function<bool()>& done, int seconds) {
     for (int i = 0; i < seconds * kFramesPerSecond; ++i) {
-      plat::testclock::Advance(screentest::kFrameMs);
-      if (g_SoundManager) g_SoundManager->Update();
-      if (Resident().Update() == 0) t.Update();
+      UndrawnFrame(t);
       if (done()) return true;
     }
     return false;
@@ -268,9 +271,7 @@ TEST_F(TitleTest, TheDemonstrationsPagesPopInWithTheirVoicesThenTheLogosOrATouch
       if (IsScreenFading()) {
         Frame(*t);
       } else {
-        plat::testclock::Advance(screentest::kFrameMs);
-        if (g_SoundManager) g_SoundManager->Update();
-        if (Resident().Update() == 0) t->Update();
+        UndrawnFrame(*t);
       }
       if (states.back() != t->state) states.push_back(t->state);
       for (int row : {TITLE_ROW_PAGE1, TITLE_ROW_PAGE2, TITLE_ROW_PAGE3}) {

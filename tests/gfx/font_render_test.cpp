@@ -1,5 +1,5 @@
-// Text on the device: placed where the metrics say, tabs, clipping, colour, Shift-JIS, and
-// the device's states left as they were.
+// Text on the device: placed where the metrics say, tabs, clipping, colour, Shift-JIS with its
+// kana drawn as their own glyphs, the bold weight, and the device's states left as they were.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -3,16 +3,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/os/message_box.h"
 
 namespace {
 
+// Sets an environment variable (null: unsets it) for the scope, then puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 TEST(MessageBox, WhereNoBoxCanOpenStderrSaysSoAfterTheText) {
   // A display that names no server: the box cannot open, as on an X server without fonts.
-  setenv("DISPLAY", ":65431", 1);
-  unsetenv("WAYLAND_DISPLAY");
+  const ScopedEnv display("DISPLAY", ":65431");
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   plat::SetMessageBoxGraphical(true);
   testing::internal::CaptureStderr();
   plat::ShowMessageBox("boot error", "brgame:not found", plat::MessageKind::Error);
