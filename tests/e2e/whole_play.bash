@@ -148,7 +148,7 @@ buy_and_start() {
   # watched for a while: touches that go on after the play would cut the screens after it short.
   local touched=0
   _playing() {
-    if [ $(( $(_now_ms) - touched )) -ge 10000 ]; then
+    if [ $(( $(_now_ms) - touched )) -ge 3000 ]; then
       tap 1000 300
       touched=$(_now_ms)
     fi
