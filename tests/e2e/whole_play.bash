@@ -141,7 +141,9 @@ wait_attract()       { wait_colour "$1" 412 380 200 40 F2E3B6 3000 "no title pla
 buy_and_start() {
   case ${1:-coin} in
     coin) insert_coin; wait_board_line 30 "coin inserted" ;;
-    service) press service ;;
+    # Held until the start prompt shows: a press shorter than a frame of a loaded machine is
+    # not seen.
+    service) hold service wait_region 60 380 360 260 40 'mean>0.45' "no start prompt after SERVICE" ;;
   esac
   # Touched beside the tray, where the title takes it and the play finds no ball. A touch can
   # be lost while the title loads, so it is given again, but only after the screen has been
