@@ -226,9 +226,7 @@ sweep_plate_until_result() {
 
 # Held circles round the large griddle's ball (centre 512 440 on the screen, 150 out): the
 # turning arrow flips every 5 s and a turn against it adds nothing, so the finger circles two
-# turns one way, then two the other, and again, until CMD [ARG...] succeeds. The finger moves an
-# eighth of a turn at a time, slowly enough that a game held to a few frames a second by a loaded
-# machine still sees each step (faster, it would see a step back for a step on).
+# turns one way, then two the other, and again, until CMD [ARG...] succeeds.
 circle_path() {
   local sense=$1 turns=$2 i a
   for ((i = 0; i <= 8 * turns; i++)); do
@@ -245,9 +243,9 @@ circle_ball_until() {
     local k
     for k in 1 2 3 4; do
       # shellcheck disable=SC2086
-      drag_through 0.08 $cw
+      drag_through 0.03 $cw
       # shellcheck disable=SC2086
-      drag_through 0.08 $ccw
+      drag_through 0.03 $ccw
     done
     "$@"
   }
