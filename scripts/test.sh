@@ -10,6 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 only=${1:-}
+# The end-to-end tests' waits, three times as long as on an idle machine: the end-to-end tests
+# share the cores with each other and with whatever else the machine runs. A wait ends as soon
+# as its condition holds, so this costs a passing run nothing.
+export E2E_DEADLINE_SCALE=${E2E_DEADLINE_SCALE:-3}
 case $only in
   ""|setup|build|tests|sanitize-build|sanitize-tests) ;;
   *) echo "unknown stage '$only' (setup, build, tests, sanitize-build, sanitize-tests)" >&2; exit 2 ;;

@@ -141,14 +141,16 @@ wait_attract()       { wait_colour "$1" 412 380 200 40 F2E3B6 3000 "no title pla
 buy_and_start() {
   case ${1:-coin} in
     coin) insert_coin; wait_board_line 30 "coin inserted" ;;
-    service) press service ;;
+    # Held until the start prompt shows: a press shorter than a frame of a loaded machine is
+    # not seen.
+    service) hold service wait_region 60 380 360 260 40 'mean>0.45' "no start prompt after SERVICE" ;;
   esac
   # Touched beside the tray, where the title takes it and the play finds no ball. A touch can
   # be lost while the title loads, so it is given again, but only after the screen has been
   # watched for a while: touches that go on after the play would cut the screens after it short.
   local touched=0
   _playing() {
-    if [ $(( $(_now_ms) - touched )) -ge 10000 ]; then
+    if [ $(( $(_now_ms) - touched )) -ge 3000 ]; then
       tap 1000 300
       touched=$(_now_ms)
     fi
@@ -224,9 +226,7 @@ sweep_plate_until_result() {
 
 # Held circles round the large griddle's ball (centre 512 440 on the screen, 150 out): the
 # turning arrow flips every 5 s and a turn against it adds nothing, so the finger circles two
-# turns one way, then two the other, and again, until CMD [ARG...] succeeds. The finger moves an
-# eighth of a turn at a time, slowly enough that a game held to a few frames a second by a loaded
-# machine still sees each step (faster, it would see a step back for a step on).
+# turns one way, then two the other, and again, until CMD [ARG...] succeeds.
 circle_path() {
   local sense=$1 turns=$2 i a
   for ((i = 0; i <= 8 * turns; i++)); do
@@ -243,9 +243,9 @@ circle_ball_until() {
     local k
     for k in 1 2 3 4; do
       # shellcheck disable=SC2086
-      drag_through 0.08 $cw
+      drag_through 0.03 $cw
       # shellcheck disable=SC2086
-      drag_through 0.08 $ccw
+      drag_through 0.03 $ccw
     done
     "$@"
   }

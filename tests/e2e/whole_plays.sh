@@ -58,7 +58,8 @@ case $row in
         play) buy_and_start ;;
         result) buy_and_start; wait_result_screen 120 ;;
         name_entry) buy_and_start; wait_name_entry 240 ;;
-        editor) buy_and_start; wait_editor 300 ;;
+        # OK on the name entry: the row is about the editor, not the entry's countdown.
+        editor) buy_and_start; wait_name_entry 240; tap 779 700; wait_editor 300 ;;
       esac
       keep "escape_$at"
       # The game's own exit status, through the launcher's child.
