@@ -275,7 +275,8 @@ TEST_F(Hanabi, ParticleIsSetUpFromFiveDrawsAndOnePerSparkLayer) {
       EXPECT_FLOAT_EQ(l.size, static_cast<float>(scale - 0.12 * i));
       EXPECT_FLOAT_EQ(l.dx, static_cast<float>((rng.Next() % 6 - 3) * (scale - 0.12 * i)));
       EXPECT_FLOAT_EQ(l.dy, static_cast<float>(-8 * (scale - 0.12 * i)));
-      EXPECT_EQ(l.colour >> 24, (c >> 24) + static_cast<uint32_t>((0x80 - static_cast<int>(c >> 24)) * 0.5 * i));
+      const int a = static_cast<int>(c >> 24);
+      EXPECT_EQ(l.colour >> 24, static_cast<uint32_t>(a + static_cast<int>((0x80 - a) * 0.5 * i)));
     }
     for (int i = 3; i < 5; ++i) {
       const STHanabiLayer& l = p.layers[i];
