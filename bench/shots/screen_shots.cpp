@@ -98,14 +98,7 @@ TEST_F(ScreenShots, NameEntryAndCurtainEditor) {
 }
 
 TEST_F(ScreenShots, QrOfferAfterPlay) {
-  Record().qrSwitch = 1;
-  Record().qrIssued = 3;
-  Record().qrLimit = 10;
-  const std::string media = screentest::ScreenEnv::CabinetGame() + "/Media/CAMPAIGN/";
-  for (const char* name : {"campaign01.bmp", "campaign02.bmp"})
-    Resident().campaignPictures.emplace_back(LoadFileData((media + name).c_str()));
-  LoadTextureFile(".\\data\\img\\QR_S.png", Resident().titleQrTexture, 0, nullptr);
-  Resident().titleQrMade = 1;
+  OfferCodes(true);
   auto t = Start<CMod_Title>(MOD_TITLE_AFTER_PLAY, 1);
   // The offer comes about 5 s in.
   Shoot(*t, "qr", {60, 330, 400, 500});

@@ -58,19 +58,6 @@ class TitleTest : public ScreenTest {
     Lift();
     ASSERT_TRUE(RunToState(t, TITLE_ATTRACT, 10));
   }
-  // QR codes offered after a play: the campaign pictures and a made code.
-  void OfferCodes(bool withCode) {
-    Record().qrSwitch = 1;
-    Record().qrIssued = 3;
-    Record().qrLimit = 10;
-    const std::string media = screentest::ScreenEnv::CabinetGame() + "/Media/CAMPAIGN/";
-    for (const char* name : {"campaign01.bmp", "campaign02.bmp"})
-      Resident().campaignPictures.emplace_back(LoadFileData((media + name).c_str()));
-    if (withCode) {
-      LoadTextureFile(".\\data\\img\\QR_S.png", Resident().titleQrTexture, 0, nullptr);
-      Resident().titleQrMade = 1;
-    }
-  }
 };
 
 // ---- credits and touches by state ----

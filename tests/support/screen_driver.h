@@ -26,6 +26,7 @@
 #include "engine/core/startup.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
+#include "engine/file/file_data.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/pak_hook.h"
 #include "engine/input/input_manager.h"
@@ -35,6 +36,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/text/font.h"
+#include "engine/texture/texture_loader.h"
 #include "platform/audio/audio_device.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/picture.h"
@@ -225,6 +227,19 @@ class ScreenTest : public ::testing::Test {
   STPlayResult& Play() { return resident_->playResult; }
   KuruAllLog& Record() { return resident_->record; }
   CD3D& D3D() { return ScreenEnv::Get().d3d; }
+  // QR codes offered after a play: the campaign pictures and, with withCode, a made code.
+  void OfferCodes(bool withCode) {
+    Record().qrSwitch = 1;
+    Record().qrIssued = 3;
+    Record().qrLimit = 10;
+    const std::string media = ScreenEnv::CabinetGame() + "/Media/CAMPAIGN/";
+    for (const char* name : {"campaign01.bmp", "campaign02.bmp"})
+      Resident().campaignPictures.emplace_back(LoadFileData((media + name).c_str()));
+    if (withCode) {
+      LoadTextureFile(".\\data\\img\\QR_S.png", Resident().titleQrTexture, 0, nullptr);
+      Resident().titleQrMade = 1;
+    }
+  }
 
   // One 16 ms frame as the main loop runs it: sound, the resident module (a non-zero result
   // holds the screen), the screen's step, then the frame drawn. Presses last one frame.
