@@ -26,7 +26,8 @@ namespace {
 
 class ScreenShots : public screentest::ScreenTest {
  protected:
-  // Frames 1 .. the last of `shots`, each one drawn; the read-backs of those in `shots`.
+  // Frames 1 .. the last of `shots`, the pixels drawn only for those in `shots` (every frame's
+  // draw calls run): their read-backs.
   void Shoot(CMod_GameBase& m, const char* screen, std::initializer_list<int> shots,
              const std::function<void(int)>& before = {}) {
     const char* dir = std::getenv("BRG_SHOT_DIR");
@@ -36,8 +37,9 @@ class ScreenShots : public screentest::ScreenTest {
     auto next = shots.begin();
     for (int f = 1; f <= last; ++f) {
       if (before) before(f);
-      Frame(m);
-      if (next == shots.end() || f != *next) continue;
+      const bool shot = next != shots.end() && f == *next;
+      Step(m, shot);
+      if (!shot) continue;
       ++next;
       const std::vector<uint32_t> px = Capture();
       const std::string path = std::string(dir) + "/" + screen + "_" + std::to_string(f) + ".argb";

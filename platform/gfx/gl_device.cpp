@@ -210,6 +210,7 @@ void GlDevice::FlushDepthClear() {
 
 void GlDevice::ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour, float z,
                         uint32_t stencil) {
+  if (BackBufferPixelsSkipped()) return;
   MakeCurrent();
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {

@@ -159,6 +159,10 @@ class GlDevice {
   void TestLoseDevice() { loseOnPresent_ = true; }
   void TestAllowReset();
   void TestFailResets(int count) { failResets_ = count; }
+  // Tests stepping frames nobody looks at: while on, every call still runs (states, vertices,
+  // textures, render targets), but the pixels of the back buffer are left as they are.
+  void TestSkipBackBufferPixels(bool on) { skipBackBufferPixels_ = on; }
+  bool BackBufferPixelsSkipped() const { return skipBackBufferPixels_ && !target_; }
 
  private:
   enum class LostState { Operational, Lost, NotReset };
@@ -245,6 +249,7 @@ class GlDevice {
   PendingDepthClear depthClear_;
   SolidFill solidFill_;
   bool loseOnPresent_ = false;
+  bool skipBackBufferPixels_ = false;
   int failResets_ = 0;
 };
 

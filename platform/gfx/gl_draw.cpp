@@ -282,8 +282,9 @@ bool GlDevice::CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOff
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   // The texture's rows run top-down, the window's the other way in GL's terms: the copy that
   // turns neither over in memory (see SolidFill).
-  glBlitFramebuffer(sx, sy, sx + (x1 - x0) + 1, sy + (y1 - y0) + 1, x0, height_ - y0, x1 + 1, height_ - y1 - 1,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!BackBufferPixelsSkipped())
+    glBlitFramebuffer(sx, sy, sx + (x1 - x0) + 1, sy + (y1 - y0) + 1, x0, height_ - y0, x1 + 1, height_ - y1 - 1,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ApplyViewport();
   return true;
@@ -453,7 +454,7 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
       glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), base + uvOffset);
     }
   }
-  glDrawArrays(GlPrimitive(type), 0, GLsizei(count));
+  if (!BackBufferPixelsSkipped()) glDrawArrays(GlPrimitive(type), 0, GLsizei(count));
   UnbindClientArrays(units);
   if (plain) {
     ApplyRenderState(D3DRS_ALPHABLENDENABLE);

@@ -112,7 +112,8 @@ HRESULT GlDevice::DrawMeshSubset(const Mesh& mesh, uint32_t attribId) {
   }
   const uint32_t units = caps_.maxSimultaneousTextures;
   BindTexCoords(*this, units, mesh, base, stride);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+  if (!BackBufferPixelsSkipped())
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
   UnbindClientArrays(units);
   return glGetError() == GL_NO_ERROR ? D3D_OK : E_FAIL;
 }

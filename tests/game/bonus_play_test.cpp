@@ -97,7 +97,7 @@ TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
   };
   const auto drawToFlip = [&] {
     const int32_t from = m->griddle.ball.direction;
-    return RunUntil(*m, [&] { Circle(*m); ResetEffects(); return m->griddle.ball.direction != from; }, 20);
+    return WatchUntil(*m, [&] { Circle(*m); ResetEffects(); return m->griddle.ball.direction != from; }, 20);
   };
   ASSERT_TRUE(skimTo({2, 5, 1}));
   ASSERT_TRUE(drawToFlip());

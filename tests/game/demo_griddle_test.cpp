@@ -112,7 +112,7 @@ TEST_F(DemoGriddleTest, AutoPlayMarksTheFirstThreeStartsAndPutsTheToolOnlyOnBall
       framesBefore[i] = griddle().balls[i].framesInState;
     }
     scriptBefore = griddle().script.step;
-    Frame(*title);
+    Step(*title, false);
     for (int i = 0; i < kHoleCount; ++i)
       if (stateBefore[i] == BALL_IDLE && griddle().balls[i].state == BALL_COOKING) ++starts;
     if (scriptBefore == nullptr && griddle().script.step == tool + 2) {

@@ -20,9 +20,11 @@ constexpr uint32_t kGoOrange = 0xFFE06000;
 
 class GameNormalPlay : public ReadBackTest {
  protected:
-  // Runs frames until the module enters `state`; the clock when it did.
-  uint32_t UntilState(CMod_GameNormal& m, int32_t s, int maxFrames = 2000) {
-    EXPECT_TRUE(RunUntil(m, [&] { return m.state == s; }, maxFrames)) << s;
+  // Runs frames until the module enters `state` (drawn: the screen is looked at then); the
+  // clock when it did.
+  uint32_t UntilState(CMod_GameNormal& m, int32_t s, bool drawn = false) {
+    const auto entered = [&] { return m.state == s; };
+    EXPECT_TRUE(drawn ? WatchUntil(m, entered, 2000) : RunUntil(m, entered, 2000)) << s;
     return Elapsed();
   }
   static bool Differs(uint32_t a, uint32_t b) { return !Near(a, b, 24); }
@@ -38,7 +40,7 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   EXPECT_EQ(m->scoreDisplay.codes, (std::vector<uint16_t>{kBlankGlyph, kBlankGlyph, 0}));
 
   // 500 ms, then twenty pours 128 ms apart (120 ms waits in 16 ms steps).
-  const uint32_t pourStart = UntilState(*m, GN_POUR);
+  const uint32_t pourStart = UntilState(*m, GN_POUR, true);
   EXPECT_EQ(pourStart, 544u);
   const DSPoint hole7 = Centre(m->griddle.balls[7]);
   const uint32_t emptyPlate = Pixel(static_cast<int>(hole7.x), static_cast<int>(hole7.y));
@@ -136,7 +138,7 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   SaveFrame("game_normal_finish.png");
 
   // 4 s later the fade to white, then the result module.
-  ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 400));
+  ASSERT_TRUE(WatchUntil(*m, [&] { return !Requests().empty(); }, 400));
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_RESULT});
   EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFFu, 8));
   const int32_t score = m->score, burnt = m->burnt;

@@ -36,7 +36,7 @@ TEST_F(ScreenDriverTest, ScreenFadesInOverItsPictureAndRecordsWhatItAsks) {
   const uint32_t start = Elapsed();
   Frame(*m);
   EXPECT_TRUE(Near(Pixel(512, 384), 0xFF000000, 40));
-  ASSERT_TRUE(RunUntil(*m, [] { return !IsScreenFading(); }, 100));
+  ASSERT_TRUE(WatchUntil(*m, [] { return !IsScreenFading(); }, 100));
   // The base Init fades in over 400 ms on the injected clock.
   EXPECT_GE(Elapsed() - start, 400u);
   EXPECT_LE(Elapsed() - start, 400u + 2 * screentest::kFrameMs);

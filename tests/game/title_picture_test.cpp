@@ -54,7 +54,8 @@ class TitlePicture : public ReadBackTest {
     Press(500, 600);
     Frame(t);
     Lift();
-    ASSERT_TRUE(RunToState(t, TITLE_ATTRACT_START, 10));
+    // Drawn: the tests look at the attract's first frame.
+    ASSERT_TRUE(WatchUntil(t, [&] { return t.state == TITLE_ATTRACT_START; }, 10 * kFramesPerSecond));
   }
   int Count(const ScreenBox& b, uint32_t colour, int tolerance = 30) { return CountNear(Capture(), b, colour, tolerance); }
   // Frames of `n` in which `box` shows at least `min` pixels of `colour`.
@@ -96,7 +97,7 @@ TEST_F(TitlePicture, TheAttractVeilsTheGriddleUnderTheLogoTheCornerAndTheCoinPic
   // The coin picture blinks at its place: 700 ms shown, 300 ms hidden.
   const int shown = FramesShowing(*t, 2 * kFramesPerSecond, kCoinBox, kWhite, 1000);
   EXPECT_NEAR(shown, 2 * 44, 4);
-  RunUntil(*t, [&] { return Count(kCoinBox, kWhite) > 1000; }, kFramesPerSecond);
+  WatchUntil(*t, [&] { return Count(kCoinBox, kWhite) > 1000; }, kFramesPerSecond);
   EXPECT_GT(Count(kCoinBox, kLabelDark, 8), 8000);
   EXPECT_EQ(Count({kCoinBox.x, kCoinBox.y + kCoinBox.h + 4, kCoinBox.w, 20}, kWhite), 0);
   EXPECT_EQ(Count({kCoinBox.x - 24, kCoinBox.y, 20, kCoinBox.h}, kWhite), 0);
@@ -243,11 +244,11 @@ TEST_F(TitlePicture, WithTwoPlaysTheCurtainSlidesOutToTheRightAndTheNextInFromTh
   ASSERT_GT(blue(right), 20000);
   // Shown for 12 s, then out to the right: the left part empties first.
   ASSERT_TRUE(RunUntil(*t, [&] { return t->panelMode == PANEL_SLIDING; }, 13 * kFramesPerSecond));
-  EXPECT_TRUE(RunUntil(*t, [&] { return blue(left) < 1000 && blue(right) > 10000; }, kFramesPerSecond));
+  EXPECT_TRUE(WatchUntil(*t, [&] { return blue(left) < 1000 && blue(right) > 10000; }, kFramesPerSecond));
   // The next entry comes in from the left: its left part first.
-  EXPECT_TRUE(RunUntil(*t, [&] { return blue(left) > 10000 && blue(right) < 1000; }, kFramesPerSecond));
+  EXPECT_TRUE(WatchUntil(*t, [&] { return blue(left) > 10000 && blue(right) < 1000; }, kFramesPerSecond));
   EXPECT_EQ(t->logIndex, 1u);
-  EXPECT_TRUE(RunUntil(*t, [&] { return blue(left) > 20000 && blue(right) > 20000; }, kFramesPerSecond));
+  EXPECT_TRUE(WatchUntil(*t, [&] { return blue(left) > 20000 && blue(right) > 20000; }, kFramesPerSecond));
   EXPECT_FALSE(t->cycleDone) << "the cycle ends when the index comes back to 0";
 }
 

@@ -152,7 +152,7 @@ TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
   Lift();
   const uint32_t touchAt = Elapsed();
   // The screen turns white before the game is asked for.
-  ASSERT_TRUE(RunUntil(*t, [&] { return Near(Pixel(512, 384), 0xFFFFFFFF, 8); }, 2 * kFramesPerSecond));
+  ASSERT_TRUE(WatchUntil(*t, [&] { return Near(Pixel(512, 384), 0xFFFFFFFF, 8); }, 2 * kFramesPerSecond));
   EXPECT_TRUE(Requests().empty());
   ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 2 * kFramesPerSecond));
   EXPECT_EQ(CountSound(2), 1);
@@ -207,7 +207,7 @@ TEST_F(TitleTest, TheMakersLogoBrightensOutOfBlackThenGivesWayToTheCampaignAndAW
   Record().qrSwitch = 1;
   Record().qrLimit = 10;
   auto t = Title();
-  RunUntil(*t, [] { return Elapsed() >= 500; }, 100);
+  WatchUntil(*t, [] { return Elapsed() >= 500; }, 100);
   // A white part of the maker's logo, half way up from black.
   EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080, 6)) << std::hex << Pixel(40, 40);
   ASSERT_TRUE(RunUndrawn(*t, [&] { return t->logo.state == LOGO_FLASH; }, 16));

@@ -243,25 +243,33 @@ class ScreenTest : public ::testing::Test {
 
   // One 16 ms frame as the main loop runs it: sound, the resident module (a non-zero result
   // holds the screen), the screen's step, then the frame drawn. Presses last one frame.
-  void Frame(CMod_GameBase& m) {
+  void Frame(CMod_GameBase& m) { Step(m, true); }
+  // n frames; only the last one's pixels are drawn (the others' draw calls run all the same:
+  // the back buffer's pixels are what a frame costs on the software renderer).
+  void Frames(CMod_GameBase& m, int n) {
+    for (int i = 0; i < n; ++i) Step(m, i == n - 1);
+  }
+  // Frames until `done` holds (checked after each frame); false if it never did. The frames'
+  // pixels are not drawn: a `done` that looks at the screen, or a look after it, needs WatchUntil.
+  bool RunUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames) {
+    return StepUntil(m, done, maxFrames, false);
+  }
+  // As RunUntil, every frame drawn.
+  bool WatchUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames) {
+    return StepUntil(m, done, maxFrames, true);
+  }
+  // One frame, its pixels drawn or not.
+  void Step(CMod_GameBase& m, bool pixels) {
     plat::testclock::Advance(kFrameMs);
     if (g_SoundManager) g_SoundManager->Update();
     if (resident_->Update() == 0) m.Update();
+    D3D().device->TestSkipBackBufferPixels(!pixels);
     Draw(m);
+    D3D().device->TestSkipBackBufferPixels(false);
+    pixelsDrawn_ = pixels;
     pointer_.pressed = 0;
     keyboard_.pressed.Clear();
     keyboard_.repeated.Clear();
-  }
-  void Frames(CMod_GameBase& m, int n) {
-    for (int i = 0; i < n; ++i) Frame(m);
-  }
-  // Frames until `done` holds (checked after each frame); false if it never did.
-  bool RunUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-      Frame(m);
-      if (done()) return true;
-    }
-    return false;
   }
   // The frame's draw passes in the program's order, without a present: the back buffer keeps
   // the picture for Pixel and Capture.
@@ -330,15 +338,15 @@ class ScreenTest : public ::testing::Test {
   // Milliseconds since the test's start on the injected clock.
   static uint32_t Elapsed() { return plat::TimeGetTime() - kClockStart; }
 
-  // Read-backs of the last drawn frame (ARGB, opaque).
+  // Read-backs of the last frame (ARGB, opaque); a frame stepped without its pixels fails the test.
   uint32_t Pixel(int x, int y) {
     uint32_t p = 0;
-    D3D().device->ReadBackBuffer(x, y, 1, 1, &p);
+    if (LastFrameDrawn()) D3D().device->ReadBackBuffer(x, y, 1, 1, &p);
     return p | 0xFF000000u;
   }
   std::vector<uint32_t> Capture() {
-    std::vector<uint32_t> px;
-    D3D().device->ReadBackBuffer(px);
+    std::vector<uint32_t> px(size_t(kScreenW) * kScreenH, 0xFF000000u);
+    if (LastFrameDrawn()) D3D().device->ReadBackBuffer(px);
     return px;
   }
   // The last frame as a PNG under the build tree, for looking at a failure.
@@ -362,6 +370,18 @@ class ScreenTest : public ::testing::Test {
   CMyControlModule control_;
 
  private:
+  bool StepUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames, bool pixels) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Step(m, pixels);
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool LastFrameDrawn() {
+    if (!pixelsDrawn_) ADD_FAILURE() << "the screen was looked at after frames stepped without their pixels"
+                                        " (RunUntil or Frames): use WatchUntil, or a Frame before the look";
+    return pixelsDrawn_;
+  }
   static ScreenTest*& Self() {
     static ScreenTest* self = nullptr;
     return self;
@@ -387,6 +407,7 @@ class ScreenTest : public ::testing::Test {
   std::vector<int32_t> requests_;
   std::vector<SoundStart> sounds_;
   std::vector<VoiceRequest> voices_;
+  bool pixelsDrawn_ = true;  // the last frame's pixels are in the back buffer
 };
 
 }  // namespace screentest
