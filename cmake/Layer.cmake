@@ -20,6 +20,9 @@ function(brg_test_dir target folder)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     BRG_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRG_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The tests' own code is not what is measured or shipped: built unoptimised, it compiles in
+  # about half the time (the code under test keeps the build type's optimisation).
+  target_compile_options(${target} PRIVATE -O0)
   if(BRG_SANITIZE)
     # Run as the end-to-end tests are: every sanitizer report of the test's processes fails it.
     set_target_properties(${target} PROPERTIES
