@@ -115,20 +115,19 @@ wait_qr_offer() { wait_until "$1" "no QR offer" _qr_offer_shown; keep qr_offer; 
 # After a play: the QR offer, or once the list's codes are all issued the "NO MORE QR" board
 # (white, at 265,331, 494 x 96) over the veiled title; $qr_shown says which. The board slides in
 # after a second's delay, and a frame of that second can look like the offer: the offer is told
-# only once it has held for 8 s without the board (the board stays for 10 s).
+# by the record too, whose count of issued codes (ISSUED before the play) goes up as the offer
+# opens. wait_qr_offer_or_used_up DEADLINE ISSUED
 wait_qr_offer_or_used_up() {
-  local offer_since=""
+  local before=$2 now
   _offer_or_board() {
     if [ "$(colour_count 265 331 494 96 FFFFFF)" -ge 30000 ]; then
       qr_shown=used_up
       return 0
     fi
-    if ! _qr_offer_shown; then
-      offer_since=""
-      return 1
-    fi
-    [ -n "$offer_since" ] || offer_since=$(_now_ms)
-    [ $(( $(_now_ms) - offer_since )) -ge 8000 ] && qr_shown=offer
+    _qr_offer_shown || return 1
+    now=$(field 'r["qr_issued"]' 2>/dev/null)
+    wait_detail="the offer on the screen, $now codes issued in the record ($before before the play)"
+    [ "$now" -gt "$before" ] 2>/dev/null && qr_shown=offer
   }
   qr_shown=""
   wait_until "$1" "neither the QR offer nor the used-up board" _offer_or_board
@@ -173,7 +172,8 @@ end_qr_offer() {
 # One play with no touch: 5 s, the fail certificate, the name entry's and editor's countdowns.
 # With ok=1 OK is touched at once on the name entry and the editor.
 fail_play() {
-  local ok=${1:-0}
+  local ok=${1:-0} issued
+  issued=$(field 'r["qr_issued"]')
   buy_and_start "${2:-coin}"
   wait_result_screen 120
   wait_fail_certificate 120
@@ -181,7 +181,7 @@ fail_play() {
   [ "$ok" = 1 ] && tap 779 700
   wait_editor 240
   [ "$ok" = 1 ] && tap 778 718
-  wait_qr_offer_or_used_up 240
+  wait_qr_offer_or_used_up 240 "$issued"
 }
 
 # Held drags, as a finger slides: the button goes down at the first point, moves through the

@@ -92,7 +92,10 @@ case $row in
     insert_coin
     fail_play 1 none
     [ "$(field 'r["total"]')" = 2 ] || fail "two coins not counted: TOTAL $(field 'r["total"]')"
-    # Touches cut the QR offer short; the first touch at the title spends the standing credit.
+    # Touches cut the QR offer short; the first touch at the title spends the standing credit
+    # (the touch that ends the offer, or one of the start's).
+    _offer_cut() { tap 512 600; ! _qr_offer_shown; }
+    wait_until 200 "the QR offer was not cut short" _offer_cut
     fail_play 1 none
     end_qr_offer
     shut_down
@@ -136,6 +139,7 @@ case $row in
     ranks_before=$(field 'r["block"]["rank_count"]')
     rare_before=$(field 'r["block"]["rare_count"]')
     total_before=$(field 'r["total"]')
+    issued_before=$(field 'r["qr_issued"]')
     started=$(date +%s)
     buy_and_start
     # The play's clock does not count frames held up by a loaded machine: far longer than 150 s.
@@ -150,7 +154,7 @@ case $row in
     wait_editor 120
     # At the low ranks of this road the first four marks and cloths can be chosen.
     choose_designs 2 1
-    wait_qr_offer_or_used_up 120
+    wait_qr_offer_or_used_up 120 "$issued_before"
     end_qr_offer
     echo "the play took $(( $(date +%s) - started )) s from the coin to the attract"
     wait_board_line 30 ' %161' "no payout started after the play"
