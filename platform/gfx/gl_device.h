@@ -115,7 +115,8 @@ class GlDevice {
   // Every draw path calls this first: the stage and sampler states with their textures, the
   // viewport and the transforms of the vertex kind into GL.
   // pointSampled: stage 0 samples its texels as they are, whatever its filters say.
-  void ApplyStatesForDraw(bool pretransformed, bool pointSampled = false);
+  // whiteVertices: every vertex colour is white, so stage 0 may take the texel for texel x colour.
+  void ApplyStatesForDraw(bool pretransformed, bool pointSampled = false, bool whiteVertices = false);
 
   HRESULT GetDeviceCaps(DeviceCaps* caps) const;
   // Swap chain 0's parameters: the back buffer's real size even when created with 0 x 0.
@@ -200,7 +201,7 @@ class GlDevice {
   void ApplyRenderState(uint32_t state);
   void ApplyBlend();
   void ApplyCull();
-  void ApplyStages(bool pointSampled);
+  void ApplyStages(bool pointSampled, bool whiteVertices);
   void ApplyViewport();
   void ApplyScreenTransforms();
   void ApplyWorldTransforms();

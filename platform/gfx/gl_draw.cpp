@@ -75,8 +75,15 @@ DrawAlpha ArgAlpha(uint32_t arg, DrawAlpha texture, DrawAlpha diffuse) {
   }
 }
 
-// An argument that is the (white) diffuse colour at stage 0.
-bool WhiteArg(uint32_t arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; }
+// Every vertex's colour white (vertices without a colour are white).
+bool WhiteVertices(bool hasColour, const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset) {
+  for (uint32_t i = 0; hasColour && i < count; ++i) {
+    uint32_t c;
+    std::memcpy(&c, base + size_t(i) * stride + colourOffset, 4);
+    if (c != 0xFFFFFFFFu) return false;
+  }
+  return true;
+}
 
 DrawAlpha Product(DrawAlpha a, DrawAlpha b) {
   if (a == DrawAlpha::Transparent || b == DrawAlpha::Transparent) return DrawAlpha::Transparent;
@@ -238,18 +245,10 @@ bool GlDevice::CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOff
       (rs[D3DRS_ZWRITEENABLE] || rs[D3DRS_ZFUNC] != D3DCMP_ALWAYS))
     return false;
   // The texel's colour unchanged: the texture alone, or times white.
-  const bool white = !(fvf_ & D3DFVF_DIFFUSE) || [&] {
-    for (uint32_t i = 0; i < 4; ++i) {
-      uint32_t c;
-      std::memcpy(&c, base + size_t(i) * stride + colourOffset, 4);
-      if (c != 0xFFFFFFFFu) return false;
-    }
-    return true;
-  }();
-  const bool texelColour = (st[D3DTSS_COLOROP] == D3DTOP_SELECTARG1 && st[D3DTSS_COLORARG1] == D3DTA_TEXTURE) ||
-                           (st[D3DTSS_COLOROP] == D3DTOP_MODULATE && white &&
-                            ((st[D3DTSS_COLORARG1] == D3DTA_TEXTURE && WhiteArg(st[D3DTSS_COLORARG2])) ||
-                             (st[D3DTSS_COLORARG2] == D3DTA_TEXTURE && WhiteArg(st[D3DTSS_COLORARG1]))));
+  const bool texelColour =
+      (st[D3DTSS_COLOROP] == D3DTOP_SELECTARG1 && st[D3DTSS_COLORARG1] == D3DTA_TEXTURE) ||
+      (WhiteVertices(fvf_ & D3DFVF_DIFFUSE, base, 4, stride, colourOffset) &&
+       TexelTimesWhite(st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]));
   if (!texelColour) return false;
   const ScreenQuad q = ReadQuad(base, stride, uvOffset);
   const auto &x = q.x, &y = q.y, &u = q.u, &v = q.v;
@@ -418,7 +417,8 @@ HRESULT GlDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
     MakeCurrent();
     if (CopyTexels(base, stride, colourOffset, uvOffset)) return D3D_OK;
   }
-  ApplyStatesForDraw(screen, pointSampled);
+  const bool white = screen && WhiteVertices(fvf_ & D3DFVF_DIFFUSE, base, count, stride, colourOffset);
+  ApplyStatesForDraw(screen, pointSampled, white);
   if (plain) {
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);

@@ -191,7 +191,7 @@ unsigned GlDevice::WhiteTexture() {
   return white_;
 }
 
-void GlDevice::ApplyStages(bool pointSampled) {
+void GlDevice::ApplyStages(bool pointSampled, bool whiteVertices) {
   GLfloat factor[4];
   Colour4(renderStates_[D3DRS_TEXTUREFACTOR], factor);
   const auto units = static_cast<uint32_t>(caps_.maxSimultaneousTextures);
@@ -222,8 +222,16 @@ void GlDevice::ApplyStages(bool pointSampled) {
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-    SetCombine(kRgb, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], false);
-    SetCombine(kAlpha, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], true);
+    // On white vertices the product is the texel alone, which the renderer draws for less.
+    const auto half = [&](const CombineNames& n, uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
+      if (s == 0 && whiteVertices && TexelTimesWhite(op, arg1, arg2)) {
+        SetCombine(n, D3DTOP_SELECTARG1, D3DTA_TEXTURE, arg2, alpha);
+      } else {
+        SetCombine(n, op, arg1, arg2, alpha);
+      }
+    };
+    half(kRgb, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], false);
+    half(kAlpha, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], true);
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -276,10 +284,10 @@ void GlDevice::ApplyWorldTransforms() {
 
 void GlDevice::LoadWorldView(const Matrix& world) { LoadRowMajor(GL_MODELVIEW, MatrixMultiply(world, view_)); }
 
-void GlDevice::ApplyStatesForDraw(bool pretransformed, bool pointSampled) {
+void GlDevice::ApplyStatesForDraw(bool pretransformed, bool pointSampled, bool whiteVertices) {
   MakeCurrent();
   if (renderStates_[D3DRS_ZENABLE] != D3DZB_FALSE) FlushDepthClear();
-  ApplyStages(pointSampled);
+  ApplyStages(pointSampled, whiteVertices);
   ApplyViewport();
   if (pretransformed) {
     ApplyScreenTransforms();

@@ -140,4 +140,49 @@ TEST_F(OpaqueDraw, ATransparentDrawThatWritesDepthStillHidesWhatLiesBehind) {
   EXPECT_EQ(At(Frame(), 110, 110), 0xFFFF0000u);
 }
 
+// A translucent picture at its natural size, so every pixel blends its own texel: the texel
+// times the vertex colour, white or not, at each corner of the quad.
+TEST_F(OpaqueDraw, TexelsTimesVertexColours) {
+  plat::Picture pic = Flat(64, 64, 0);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) pic.argb[y * 64 + x] = 0x80000000u | (x * 4) << 16 | (y * 4) << 8 | 0xC0;
+  auto t = Picture(pic);
+  const auto times = [](uint32_t texel, int k) {
+    uint32_t out = texel & 0xFF000000u;
+    for (int s : {0, 8, 16}) out |= static_cast<uint32_t>((Channel(texel, s) * k + 127) / 255) << s;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    uint32_t corners[4];
+    int nearK, farK;  // the colour's grey level at pixels (100, 100) and (162, 162)
+  };
+  const Case cases[] = {
+      {"white", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, 255, 255},
+      {"grey", {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080}, 0x80, 0x80},
+      {"white but the last corner black", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000}, 255, 12},
+  };
+  for (const Case& c : cases) {
+    Set2D();
+    Background();
+    device->SetTextureStageState(0, plat::D3DTSS_COLOROP, plat::D3DTOP_MODULATE);
+    device->SetTextureStageState(0, plat::D3DTSS_COLORARG2, plat::D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, plat::D3DTSS_ALPHAOP, plat::D3DTOP_MODULATE);
+    device->SetTextureStageState(0, plat::D3DTSS_ALPHAARG2, plat::D3DTA_DIFFUSE);
+    device->SetTexture(0, t.get());
+    const float l = 99.5f, r = 163.5f;
+    const DSVertexTL v[4] = {{l, l, 0, 1, c.corners[0], 0, 0}, {r, l, 0, 1, c.corners[1], 1, 0},
+                             {l, r, 0, 1, c.corners[2], 0, 1}, {r, r, 0, 1, c.corners[3], 1, 1}};
+    device->SetFVF(kFvfSpriteVertex);
+    ASSERT_EQ(device->DrawPrimitiveUP(plat::D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]), plat::D3D_OK);
+    const auto f = Frame();
+    SCOPED_TRACE(c.what);
+    ExpectNear(At(f, 100, 100), Blend(times(pic.At(0, 0), c.nearK), kBackground), 1);
+    ExpectNear(At(f, 162, 162), Blend(times(pic.At(62, 62), c.farK), kBackground), 3);
+    if (c.nearK == 255 && c.farK == 255) {
+      for (uint32_t p : {20u, 41u, 63u}) ExpectNear(At(f, 100 + p, 100 + p), Blend(pic.At(p, p), kBackground), 1);
+    }
+  }
+}
+
 }  // namespace
