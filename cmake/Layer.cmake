@@ -23,6 +23,10 @@ function(brg_test_dir target folder)
   # The tests' own code is not what is measured or shipped: built unoptimised, it compiles in
   # about half the time (the code under test keeps the build type's optimisation).
   target_compile_options(${target} PRIVATE -O0)
+  if(BRG_FUZZ)
+    # The fuzzer's coverage counters serve the fuzz targets' libraries, not the tests' code.
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   if(BRG_SANITIZE)
     # Run as the end-to-end tests are: every sanitizer report of the test's processes fails it.
     set_target_properties(${target} PROPERTIES

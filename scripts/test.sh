@@ -37,11 +37,14 @@ build() {
 }
 tests() { (cd build && ctest --output-on-failure -j "$jobs" --timeout 600); }
 
-# One tree for the sanitizer stage and the fuzz targets: the fuzzer's coverage instrumentation
-# costs the tests little, and the libraries are built once.
+# One tree for the sanitizer stage and the fuzz targets, so the libraries are built once (the
+# tests' own code without the fuzzer's coverage counters). Optimised a little, as the sanitizers
+# are meant to run: unoptimised, the game screens' tests spend most of their time in the
+# standard library's iterators.
 sanitize_build() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DBRG_SANITIZE=ON -DBRG_FUZZ=ON -DBRG_BENCH=OFF -DBRG_ALL_TESTS=ON >/dev/null
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DBRG_SANITIZE=ON -DBRG_FUZZ=ON -DBRG_BENCH=OFF -DBRG_ALL_TESTS=ON >/dev/null
   cmake --build build-asan -j "$jobs"
 }
 # A sanitizer report fails its test: every test (the chosen end-to-end ones carry the label

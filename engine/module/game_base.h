@@ -13,7 +13,7 @@
 #include "engine/texture/texture.h"
 
 class CDS_Font;
-class DSRenderState;
+struct DSRenderState;
 
 class CMod_GameBase : public CMyModuleBase, public STControl {
  public:

@@ -66,8 +66,10 @@ bool CWaveReaderACM::OpenCodec() {
   const uint32_t b = kSourceWindow - kSourceWindow % block;
   const uint32_t d = (acm_.PcmSize(b) + kDestRound - 1) / kDestRound * kDestRound;
   if (d == 0) return false;
-  source_.assign(b, 0);
-  dest_.assign(d, 0);
+  source_.reset(new uint8_t[b]);
+  sourceSize_ = b;
+  dest_.reset(new uint8_t[d]);
+  destSize_ = d;
   return true;
 }
 
@@ -84,7 +86,7 @@ int32_t CWaveReaderACM::Read(uint8_t* buffer, uint32_t n) {
 
 uint32_t CWaveReaderACM::HandOut(uint8_t* buffer, uint32_t n) {
   uint32_t k = std::min(n, pending_);
-  std::memcpy(buffer, dest_.data() + pendingOffset_, k);
+  std::memcpy(buffer, dest_.get() + pendingOffset_, k);
   pending_ -= k;
   pendingOffset_ += k;
   return k;
@@ -92,14 +94,14 @@ uint32_t CWaveReaderACM::HandOut(uint8_t* buffer, uint32_t n) {
 
 // Tops the source window up from the data; true when it is full again.
 bool CWaveReaderACM::Refill() {
-  uint32_t want = std::min<uint32_t>(uint32_t(source_.size()) - sourceFill_, dataSize_ - position_);
+  uint32_t want = std::min<uint32_t>(sourceSize_ - sourceFill_, dataSize_ - position_);
   if (want) {
     mmio_.Seek(data_.dataOffset + position_);
-    uint32_t got = static_cast<uint32_t>(mmio_.Read(source_.data() + sourceFill_, want));
+    uint32_t got = static_cast<uint32_t>(mmio_.Read(source_.get() + sourceFill_, want));
     sourceFill_ += got;
     position_ += got;
   }
-  return sourceFill_ == source_.size();
+  return sourceFill_ == sourceSize_;
 }
 
 int32_t CWaveReaderACM::ReadCompressed(uint8_t* buffer, uint32_t n) {
@@ -107,12 +109,12 @@ int32_t CWaveReaderACM::ReadCompressed(uint8_t* buffer, uint32_t n) {
   while (delivered < n && pending_ == 0) {
     const bool full = Refill();
     const uint32_t rest = n - delivered;
-    const bool viaDest = rest < dest_.size();
-    uint8_t* out = viaDest ? dest_.data() : buffer + delivered;
-    const uint32_t cap = viaDest ? uint32_t(dest_.size()) : rest;
+    const bool viaDest = rest < destSize_;
+    uint8_t* out = viaDest ? dest_.get() : buffer + delivered;
+    const uint32_t cap = viaDest ? destSize_ : rest;
     uint32_t used = 0, made = 0;
-    if (!acm_.Convert(source_.data(), sourceFill_, out, cap, &used, &made)) return -1;
-    std::memmove(source_.data(), source_.data() + used, sourceFill_ - used);
+    if (!acm_.Convert(source_.get(), sourceFill_, out, cap, &used, &made)) return -1;
+    std::memmove(source_.get(), source_.get() + used, sourceFill_ - used);
     sourceFill_ -= used;
     if (viaDest) {
       pending_ = made;
@@ -131,9 +133,9 @@ void CWaveReaderACM::Close() {
   mmio_.Close();
   open_ = false;
   sourceExtra_.clear();
-  source_.clear();
-  dest_.clear();
-  sourceFill_ = pending_ = pendingOffset_ = 0;
+  source_.reset();
+  dest_.reset();
+  sourceSize_ = destSize_ = sourceFill_ = pending_ = pendingOffset_ = 0;
   factSamples_ = dataSize_ = position_ = pcmSize_ = 0;
 }
 

@@ -2,6 +2,7 @@
 // Reads a RIFF/WAVE image held in memory as PCM: plain PCM straight from the "data" chunk,
 // compressed formats through the platform's codec, converted in whole source blocks.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/riff_reader.h"
@@ -45,9 +46,13 @@ class CWaveReaderACM {
   uint32_t pcmSize_ = 0;
   // Compressed data only.
   plat::WaveCodec acm_;
-  std::vector<uint8_t> source_;  // B bytes: whole source blocks
+  // The windows are left unfilled: a byte is read only after the data or the codec wrote it,
+  // and most sounds are far shorter than the windows.
+  std::unique_ptr<uint8_t[]> source_;  // sourceSize_ bytes: whole source blocks
+  uint32_t sourceSize_ = 0;
   uint32_t sourceFill_ = 0;
-  std::vector<uint8_t> dest_;    // D bytes of converted PCM
+  std::unique_ptr<uint8_t[]> dest_;  // destSize_ bytes of converted PCM
+  uint32_t destSize_ = 0;
   uint32_t pending_ = 0;         // converted bytes not handed out yet
   uint32_t pendingOffset_ = 0;
 };

@@ -33,7 +33,8 @@ TEST(DSHandle, AssigningTheSameObjectOrEmptyToEmptyChangesNothing) {
   DSHandle<Counted> a(new Counted(&alive));
   DSHandle<Counted> b(a);
   b = a;  // same object: counts unchanged
-  a = a;
+  DSHandle<Counted>& self = a;
+  a = self;  // assigned to itself
   EXPECT_EQ(a.UseCount(), 2u);
 
   DSHandle<Counted> e1, e2;

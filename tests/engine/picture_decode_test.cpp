@@ -143,7 +143,6 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   };
   for (const auto& c : cases) {
     plat::Picture out;
-    plat::PictureInfo info;
     EXPECT_FALSE(plat::DecodePicture(c.bytes.data(), c.bytes.size(), out)) << c.name;
     EXPECT_TRUE(out.argb.empty()) << c.name;
   }

@@ -345,8 +345,12 @@ class ScreenTest : public ::testing::Test {
     return p | 0xFF000000u;
   }
   std::vector<uint32_t> Capture() {
-    std::vector<uint32_t> px(size_t(kScreenW) * kScreenH, 0xFF000000u);
-    if (LastFrameDrawn()) D3D().device->ReadBackBuffer(px);
+    std::vector<uint32_t> px;
+    if (LastFrameDrawn()) {
+      D3D().device->ReadBackBuffer(px);
+    } else {
+      px.assign(size_t(kScreenW) * kScreenH, 0xFF000000u);
+    }
     return px;
   }
   // The last frame as a PNG under the build tree, for looking at a failure.
