@@ -9,10 +9,6 @@ class SkimmingScreenTest : public screentest::ScreenTest {
  protected:
   void Skim(CMod_GameBase& m) { Step(m, false); }
   bool SkimUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-      Skim(m);
-      if (done()) return true;
-    }
-    return false;
+    return RunUntil(m, done, maxFrames);
   }
 };
