@@ -150,8 +150,10 @@ wait_board_line() {
 wait_window() {
   window=""
   _find_window() {
-    window=$(xdotool search --name '^Kurumaru$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ]
+    window=$(timeout 20 xdotool search --name '^Kurumaru$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && return 0
+    wait_detail="the display's windows: $(timeout 20 xwininfo -root -tree 2>&1 | grep -E '^ +(0x|[0-9]+ child)' | tr -s ' ' | head -n 8 | tr '\n' ';')"
+    return 1
   }
   wait_until "${1:-60}" "no window titled Kurumaru" _find_window
 }
