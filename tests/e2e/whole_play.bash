@@ -226,13 +226,14 @@ sweep_plate_until_result() {
 
 # Held circles round the large griddle's ball (centre 512 440 on the screen, 150 out): the
 # turning arrow flips every 5 s and a turn against it adds nothing, so the finger circles two
-# turns one way, then two the other, and again, until CMD [ARG...] succeeds.
+# turns one way, then two the other, and again, until CMD [ARG...] succeeds. The path is made in
+# one go: the bonus game's 30 s run from its start, and a program started for each of its points
+# took that long on a loaded machine that the finger came too late to turn the ball at all.
 circle_path() {
-  local sense=$1 turns=$2 i a
-  for ((i = 0; i <= 8 * turns; i++)); do
-    a=$((sense * i * 45))
-    python3 -c "import math; a=math.radians($a); print(round(512 + 150 * math.sin(a)), round(440 - 150 * math.cos(a)))"
-  done
+  python3 -c "import math
+for i in range(8 * $2 + 1):
+    a = math.radians($1 * i * 45)
+    print(round(512 + 150 * math.sin(a)), round(440 - 150 * math.cos(a)))"
 }
 circle_ball_until() {
   local deadline=$1 what=$2 cw ccw
