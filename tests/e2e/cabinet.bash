@@ -61,6 +61,7 @@ start_board() {
 # A program of the game's folder run as the cabinet runs it: from that folder, with the drive map
 # and the board's port.
 _start_in_game() {
+  release_keys
   (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
      SDL_AUDIODRIVER=dummy exec "$@" > "$work/game.out" 2> "$work/game.err") &
   game_pid=$!

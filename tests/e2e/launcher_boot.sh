@@ -43,6 +43,7 @@ boot_from() {
     board_pid=""
   fi
   start_board
+  release_keys
   (cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_DRIVE_F=$cab/f BRGAME_COM3=$tty \
      BRGAME_WINDOWED=1 SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
   logo_pid=$!

@@ -64,7 +64,11 @@ wait_until() {
     "$@" && return 0
     if [ -n "${game_pid:-}" ] && ! kill -0 "$game_pid" 2>/dev/null; then
       "$@" && return 0
-      fail "$what (brgame ended while waiting)${wait_detail:+; $wait_detail}"
+      # Its status when it is this shell's child (a launcher's game is not).
+      local ended=0 status_note=""
+      wait "$game_pid" 2>/dev/null || ended=$?
+      [ "$ended" = 127 ] || status_note=", status $ended"
+      fail "$what (brgame ended while waiting$status_note)${wait_detail:+; $wait_detail}"
     fi
     [ "$(_now_ms)" -lt "$end" ] ||
       fail "$what (not within $(( deadline * ${E2E_DEADLINE_SCALE:-1} )) s)${wait_detail:+; $wait_detail}"
@@ -157,6 +161,12 @@ wait_window() {
   }
   wait_until "${1:-60}" "no window titled Kurumaru" _find_window
 }
+
+# The keys the tests press through the X server (Escape, Return) let go before a program starts:
+# a press whose release was lost (the xdotool that sent it ended as the window it went to
+# closed) stays down in the server, and a program reads it as pressed once its window has the
+# focus, so the next game ended at its start as if Escape had been pressed.
+release_keys() { xdotool keyup Escape keyup Return 2>/dev/null || true; }
 
 # A launcher can have other short-lived children than the game (the desktop bus that SDL starts
 # on a display without one), so the child is told by the program it runs.

@@ -35,6 +35,7 @@ prepare_record() {
 
 # The cabinet booted by its launcher; $game_pid is the game, a child of the launcher.
 boot_cabinet() {
+  release_keys
   (cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
      SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
   logo_pid=$!
