@@ -29,20 +29,20 @@ class SceneReader {
   bool Read(const std::vector<std::unique_ptr<XObject>>& objects) {
     for (const auto& o : objects) IndexNames(*o);
     for (const auto& o : objects) {
-      if (o->type == "Frame") {
+      if (o->Is("Frame")) {
         FrameData frame;
         if (!Frame(*o, &frame)) return false;
         scene_->frames.push_back(std::move(frame));
-      } else if (o->type == "Mesh") {
+      } else if (o->Is("Mesh")) {
         FrameData frame{{}, MatrixIdentity(), {}, {}};
         frame.meshes.emplace_back();
         if (!Mesh(*o, &frame.meshes.back())) return false;
         scene_->frames.push_back(std::move(frame));
-      } else if (o->type == "AnimTicksPerSecond") {
+      } else if (o->Is("AnimTicksPerSecond")) {
         ValueReader r(*o);
         if (!r.ReadU32(&scene_->ticksPerSecond) || scene_->ticksPerSecond == 0)
           return Fail("bad AnimTicksPerSecond");
-      } else if (o->type == "AnimationSet") {
+      } else if (o->Is("AnimationSet")) {
         AnimationSetData set;
         if (!AnimationSet(*o, &set)) return false;
         scene_->animationSets.push_back(std::move(set));
@@ -77,12 +77,12 @@ class SceneReader {
     for (const XChild& c : o.children) {
       if (!c.object) continue;
       const XObject& child = *c.object;
-      if (child.type == "FrameTransformMatrix") {
+      if (child.Is("FrameTransformMatrix")) {
         if (!Matrix16(child, &frame->transform)) return false;
-      } else if (child.type == "Mesh") {
+      } else if (child.Is("Mesh")) {
         frame->meshes.emplace_back();
         if (!Mesh(child, &frame->meshes.back())) return false;
-      } else if (child.type == "Frame") {
+      } else if (child.Is("Frame")) {
         frame->children.emplace_back();
         if (!Frame(child, &frame->children.back())) return false;
       }
@@ -125,12 +125,12 @@ class SceneReader {
       if (!c.object) continue;
       const XObject& child = *c.object;
       bool ok = true;
-      if (child.type == "MeshNormals") ok = Normals(child, mesh);
-      else if (child.type == "MeshTextureCoords") ok = TexCoords(child, mesh);
-      else if (child.type == "MeshVertexColors") ok = VertexColors(child, mesh);
-      else if (child.type == "MeshMaterialList") ok = MaterialList(child, mesh);
-      else if (child.type == "XSkinMeshHeader") ok = SkinHeader(child, mesh);
-      else if (child.type == "SkinWeights") ok = Skin(child, mesh);
+      if (child.Is("MeshNormals")) ok = Normals(child, mesh);
+      else if (child.Is("MeshTextureCoords")) ok = TexCoords(child, mesh);
+      else if (child.Is("MeshVertexColors")) ok = VertexColors(child, mesh);
+      else if (child.Is("MeshMaterialList")) ok = MaterialList(child, mesh);
+      else if (child.Is("XSkinMeshHeader")) ok = SkinHeader(child, mesh);
+      else if (child.Is("SkinWeights")) ok = Skin(child, mesh);
       if (!ok) return false;
     }
     return true;
@@ -200,7 +200,7 @@ class SceneReader {
         if (it == named_.end()) return Fail("reference to an unknown material");
         m = it->second;
       }
-      if (m->type != "Material") continue;
+      if (!m->Is("Material")) continue;
       mesh->materials.emplace_back();
       if (!Material(*m, &mesh->materials.back())) return false;
     }
@@ -222,7 +222,7 @@ class SceneReader {
                    power};
     out->textureFilename.reset();
     for (const XChild& c : o.children) {
-      if (!c.object || c.object->type != "TextureFilename") continue;
+      if (!c.object || !c.object->Is("TextureFilename")) continue;
       ValueReader t(*c.object);
       std::string name;
       if (!t.ReadString(&name)) return Fail("texture file name without its string");
@@ -264,7 +264,7 @@ class SceneReader {
   bool AnimationSet(const XObject& o, AnimationSetData* set) {
     set->name = o.name;
     for (const XChild& c : o.children) {
-      if (!c.object || c.object->type != "Animation") continue;
+      if (!c.object || !c.object->Is("Animation")) continue;
       set->animations.emplace_back();
       if (!Animation(*c.object, &set->animations.back())) return false;
     }
@@ -279,15 +279,15 @@ class SceneReader {
         continue;
       }
       const XObject& child = *c.object;
-      if (child.type == "AnimationKey") {
+      if (child.Is("AnimationKey")) {
         if (!AnimationKey(child, anim, &matrices)) return false;
-      } else if (child.type == "AnimationOptions") {
+      } else if (child.Is("AnimationOptions")) {
         ValueReader r(child);
         uint32_t openClosed, quality;
         if (!r.ReadU32(&openClosed) || !r.ReadU32(&quality)) return Fail("short animation options");
         anim->openClosed = openClosed == 1;
         anim->splinePositions = quality == 0;
-      } else if (child.type == "Frame" && anim->target.empty()) {
+      } else if (child.Is("Frame") && anim->target.empty()) {
         anim->target = child.name;
       }
     }

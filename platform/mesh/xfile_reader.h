@@ -6,7 +6,8 @@
 // Templates the reader gives a meaning: Frame, FrameTransformMatrix, Mesh, MeshNormals,
 // MeshTextureCoords, MeshVertexColors, MeshMaterialList, Material, TextureFilename,
 // XSkinMeshHeader, SkinWeights, AnimTicksPerSecond, AnimationSet, Animation, AnimationKey,
-// AnimationOptions. Other data objects are passed over; template declarations are skipped.
+// AnimationOptions, matched without regard to case. Other data objects are passed over;
+// template declarations are skipped.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -117,6 +117,11 @@ bool ParseTree(Tokenizer& tokens, std::vector<std::unique_ptr<XObject>>* objects
   return Parser(tokens, error).File(objects);
 }
 
+bool XObject::Is(std::string_view templateName) const {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::equal(type, templateName, {}, lower, lower);
+}
+
 void XValues::AddInteger(double v) {
   if (v >= 0 && v <= 4294967295.0 && v == std::floor(v)) {
     Add(std::signbit(v) ? NegativeZero : U32, static_cast<uint32_t>(v));

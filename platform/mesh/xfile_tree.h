@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/mesh/xfile_tokens.h"
@@ -50,6 +51,10 @@ struct XObject {
   XValues values;
   std::vector<std::string> strings;
   std::vector<XChild> children;
+
+  // Template names match without regard to case: exporters spell them differently
+  // ("TextureFileName").
+  bool Is(std::string_view templateName) const;
 };
 
 // Nesting deeper than this is refused rather than followed (it bounds the recursion).

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "mesh_test_util.h"
+#include "platform/mesh/xfile_format.h"
 #include "platform/mesh/xfile_reader.h"
 #include "platform/mesh/xfile_tokens.h"
 
@@ -14,6 +17,7 @@ namespace {
 using namespace plat;
 using meshtest::Bytes;
 using meshtest::Fixture;
+using meshtest::Loaded;
 
 // A deterministic dump of everything the reader produced, so encodings can be compared whole.
 void Dump(std::ostream& os, const Matrix& m) {
@@ -150,6 +154,90 @@ TEST(XFileReader, EveryEncodingGivesTheSameScene) {
     std::vector<uint8_t> bytes = Fixture(name);
     ASSERT_GT(bytes.size(), 16u);
     EXPECT_EQ(Describe(Read(bytes)), text);
+  }
+}
+
+// The templates the reader gives a meaning, as the format's reference spells them.
+const char* const kTemplates[] = {"Frame",          "FrameTransformMatrix", "Mesh",
+                                  "MeshNormals",    "MeshTextureCoords",    "MeshVertexColors",
+                                  "MeshMaterialList", "Material",           "TextureFilename",
+                                  "XSkinMeshHeader", "SkinWeights",         "AnimationSet",
+                                  "Animation",      "AnimationKey",         "AnimationOptions",
+                                  "AnimTicksPerSecond"};
+
+// Whether a template name stands at that place: a whole word of a text file, the text of a
+// NAME token of a binary one.
+bool NameAt(const std::vector<uint8_t>& file, bool binary, size_t at, const std::string& name) {
+  if (file.size() - at < name.size() || std::memcmp(&file[at], name.data(), name.size()) != 0)
+    return false;
+  if (binary) {
+    const uint8_t token[6] = {xfile::TOKEN_NAME, 0, static_cast<uint8_t>(name.size()), 0, 0, 0};
+    return at >= 16 + 6 && std::memcmp(&file[at - 6], token, 6) == 0;
+  }
+  auto inWord = [](uint8_t c) { return std::isalnum(c) || c == '_'; };
+  const size_t end = at + name.size();
+  return !inWord(file[at - 1]) && (end == file.size() || !inWord(file[end]));
+}
+
+// The file with every template name respelled (in place: a respelling keeps the length, so a
+// binary token's count stays right).
+std::vector<uint8_t> Respelled(std::vector<uint8_t> file, std::string (*respell)(std::string)) {
+  const bool binary = std::memcmp(&file[8], "bin ", 4) == 0;
+  for (const std::string name : kTemplates) {
+    const std::string to = respell(name);
+    for (size_t at = 16; at < file.size(); ++at)
+      if (NameAt(file, binary, at, name)) std::ranges::copy(to, &file[at]);
+  }
+  return file;
+}
+
+std::string AsWritten(std::string s) { return s; }
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+// As several exporters write it.
+std::string CapitalN(std::string s) { return s == "TextureFilename" ? "TextureFileName" : s; }
+
+// Readers of the format match template names without regard to case; other exporters' files
+// rely on it.
+TEST(XFileReader, TemplateNamesMatchWithoutRegardToCase) {
+  const struct {
+    const char* name;
+    std::string (*respell)(std::string);
+  } spellings[] = {{"lower", Lower}, {"upper", Upper}};
+  for (const char* fixture : {"scene.x", "scene_bin.x", "skinned.x", "assimp_tray.x"}) {
+    const std::vector<uint8_t> file = Fixture(fixture);
+    ASSERT_GT(file.size(), 16u) << fixture;
+    const std::string want = Describe(Read(file));
+    for (const auto& s : spellings) {
+      SCOPED_TRACE(std::string(fixture) + ", " + s.name);
+      const std::vector<uint8_t> respelled = Respelled(file, s.respell);
+      ASSERT_NE(respelled, file);
+      EXPECT_EQ(Describe(Read(respelled)), want);
+    }
+  }
+}
+
+// assimp_tray.x: written by "assimp export tray.obj assimp_tray.x" (assimp-utils 5.2.5) from
+// the tray.obj and tray.mtl beside it.
+TEST(XFileReader, AnotherExportersFileLoadsWithItsTexture) {
+  for (auto respell : {AsWritten, CapitalN}) {
+    SCOPED_TRACE(respell == CapitalN ? "TextureFileName" : "as written");
+    Loaded l(Respelled(Fixture("assimp_tray.x"), respell));
+    ASSERT_EQ(l.hr, kOk) << l.error;
+    EXPECT_EQ(l.alloc.frameNames, (std::vector<std::string>{"DXCC_ROOT", "tray_obj", "Tray"}));
+    MeshContainer* wood = l.Container("Tray");
+    ASSERT_NE(wood, nullptr);
+    EXPECT_EQ(wood->meshData.mesh->GetNumFaces(), 2u);
+    ASSERT_EQ(wood->materials.size(), 1u);
+    EXPECT_EQ(wood->materials[0].textureFilename, "wood.png");
+    ASSERT_NE(wood->nextMeshContainer, nullptr);
+    EXPECT_EQ(wood->nextMeshContainer->name, "paint_mShape");
   }
 }
 
