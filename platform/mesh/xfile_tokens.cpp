@@ -145,10 +145,30 @@ class BinaryTokenizer final : public Tokenizer {
       : s_(body), floatSize_(floatBits == 64 ? 8 : 4) {}
 
   Token Next() override {
-    if (listLeft_ > 0) return ListValue();
-    if (p_ >= s_.size()) return Simple(TokenKind::End);
-    uint32_t token;
-    if (!ReadU(2, &token)) return Failure("truncated token");
+    // An empty list gives no token, so read on: in a loop, as a file may hold any number of
+    // them in a row.
+    while (listLeft_ == 0) {
+      if (p_ >= s_.size()) return Simple(TokenKind::End);
+      uint32_t token;
+      if (!ReadU(2, &token)) return Failure("truncated token");
+      if (token != TOKEN_INTEGER_LIST && token != TOKEN_FLOAT_LIST) return Single(token);
+      if (const char* why = StartList(token == TOKEN_FLOAT_LIST)) return Failure(why);
+    }
+    return ListValue();
+  }
+
+ private:
+  bool ReadU(int n, uint32_t* out) {
+    if (s_.size() - p_ < static_cast<size_t>(n)) return false;
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | s_[p_ + i];
+    p_ += n;
+    *out = v;
+    return true;
+  }
+
+  // A token other than a list.
+  Token Single(uint32_t token) {
     switch (token) {
       case TOKEN_NAME:
       case TOKEN_STRING: return CountedText(token);
@@ -161,8 +181,6 @@ class BinaryTokenizer final : public Tokenizer {
         if (s_.size() - p_ < 16) return Failure("truncated GUID");
         p_ += 16;
         return Simple(TokenKind::Guid);
-      case TOKEN_INTEGER_LIST:
-      case TOKEN_FLOAT_LIST: return StartList(token == TOKEN_FLOAT_LIST);
       case TOKEN_OBRACE: return Simple(TokenKind::OBrace);
       case TOKEN_CBRACE: return Simple(TokenKind::CBrace);
       case TOKEN_COMMA: return Simple(TokenKind::Comma);
@@ -173,16 +191,6 @@ class BinaryTokenizer final : public Tokenizer {
           return Simple(TokenKind::Other);
         return Failure("unknown binary token");
     }
-  }
-
- private:
-  bool ReadU(int n, uint32_t* out) {
-    if (s_.size() - p_ < static_cast<size_t>(n)) return false;
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | s_[p_ + i];
-    p_ += n;
-    *out = v;
-    return true;
   }
 
   Token CountedText(uint32_t token) {
@@ -199,14 +207,15 @@ class BinaryTokenizer final : public Tokenizer {
     return t;
   }
 
-  Token StartList(bool floats) {
+  // Null, or why the list cannot be read.
+  const char* StartList(bool floats) {
     uint32_t count;
-    if (!ReadU(4, &count)) return Failure("truncated list");
+    if (!ReadU(4, &count)) return "truncated list";
     size_t size = floats ? floatSize_ : 4;
-    if (count > (s_.size() - p_) / size) return Failure("list runs past the end");
+    if (count > (s_.size() - p_) / size) return "list runs past the end";
     listLeft_ = count;
     listFloats_ = floats;
-    return Next();
+    return nullptr;
   }
 
   Token ListValue() {

@@ -401,6 +401,83 @@ TEST(XFileReader, MalformedBinaryAndCompressedFailCleanly) {
   }
 }
 
+void Append16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Append32(std::vector<uint8_t>& b, uint32_t v) {
+  Append16(b, v & 0xFFFF);
+  Append16(b, v >> 16);
+}
+
+// A binary file written token by token.
+struct BinaryFile {
+  std::vector<uint8_t> bytes = Bytes("xof 0303bin 0032");
+
+  BinaryFile& Token(uint16_t token) {
+    Append16(bytes, token);
+    return *this;
+  }
+  BinaryFile& Name(const std::string& name) {
+    Token(xfile::TOKEN_NAME);
+    Append32(bytes, static_cast<uint32_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return *this;
+  }
+  BinaryFile& EmptyLists(int n) {
+    for (int i = 0; i < n; ++i) Token(xfile::TOKEN_INTEGER_LIST), Append32(bytes, 0);
+    return *this;
+  }
+};
+
+// The same file compressed: its body in the compressed format's blocks, each holding one
+// stored (not deflated) deflate block.
+std::vector<uint8_t> Compressed(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> out = Bytes("xof 0303bzip0032");
+  Append32(out, static_cast<uint32_t>(file.size()));
+  for (size_t at = xfile::kHeaderSize; at < file.size(); at += xfile::kMszipWindow) {
+    const auto n = static_cast<uint32_t>(std::min(xfile::kMszipWindow, file.size() - at));
+    Append16(out, n);
+    Append16(out, 2 + 5 + n);
+    out.insert(out.end(), {'C', 'K', 0x01});  // the last block of its stream, stored
+    Append16(out, n);
+    Append16(out, ~n & 0xFFFF);
+    out.insert(out.end(), file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + n));
+  }
+  return out;
+}
+
+// A small hostile file must end in a load or a clean failure, whatever the length of its
+// token runs or the depth of its nesting.
+TEST(XFileReader, LongTokenRunsAndDeepNestingNeverExhaustTheStack) {
+  const std::vector<uint8_t> listsInFrame =
+      BinaryFile().Name("Frame").Name("Runs").Token(xfile::TOKEN_OBRACE).EmptyLists(100000)
+          .Token(xfile::TOKEN_CBRACE).bytes;
+  BinaryFile nested;
+  for (int i = 0; i < 100000; ++i) nested.Name("Frame").Token(xfile::TOKEN_OBRACE);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* error;  // null: loads one frame
+  } cases[] = {
+      {"empty lists in a frame", listsInFrame, nullptr},
+      {"the same compressed", Compressed(listsInFrame), nullptr},
+      {"empty lists alone", BinaryFile().EmptyLists(100000).bytes, "file without frames or meshes"},
+      {"nested frames", nested.bytes, "objects nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loaded l(c.file);
+    if (c.error) {
+      EXPECT_EQ(l.hr, kFail);
+      EXPECT_EQ(l.error, c.error);
+    } else {
+      ASSERT_EQ(l.hr, kOk) << l.error;
+      EXPECT_EQ(l.alloc.frameNames, std::vector<std::string>{"Runs"});
+    }
+  }
+}
+
 TEST(XFileReader, EveryPrefixOfTheFixturesReadsSafely) {
   // Run under the sanitizers: a cut anywhere must be handled, never read past the end.
   for (const char* name : {"scene.x", "scene_bin.x", "scene_bin64.x", "scene_bzip.x"}) {
