@@ -44,8 +44,31 @@ for f in $(smallest "$kit/sound" '*.WAV' 3); do cp "$f" "$kit/p2/"; done
 "$build/tools/dspk/dspk" create --indexed "$out/sound_table/kit_sounds.bin" "$kit"/p2/* > /dev/null
 cp "$out/sound_table/kit_sounds.bin" "$out/pak_reader/kit_sounds.bin"
 
-# Meshes.
+# Meshes: the smallest of the kit as text, the smallest also as binary tokens and compressed,
+# runs of empty binary lists for the fuzzer to grow, and the compressed run of 100,000 empty
+# lists that once exhausted the reader's stack.
 for f in $(smallest "$kit/data" '*.X' 3); do cp "$f" "$out/xfile_reader/kit_$(basename "$f")"; done
+f=$(smallest "$kit/data" '*.X' 1)
+"$build/tools/xconv/xconv" --bin "$f" "$out/xfile_reader/kit_$(basename "$f" .X)_bin.x"
+"$build/tools/xconv/xconv" --bin --zip --block 1024 "$f" "$out/xfile_reader/kit_$(basename "$f" .X)_bzip.x"
+python3 - "$out/xfile_reader" <<'PY'
+import struct, sys, zlib
+def name(s): return struct.pack('<HI', 1, len(s)) + s
+def frame(body): return name(b'Frame') + name(b'Runs') + struct.pack('<H', 10) + body + struct.pack('<H', 11)
+def lists(token, *values): return struct.pack(f'<HI{len(values)}I', token, len(values), *values)
+def compressed(file):
+    # The whole size, then blocks of {u16 size, u16 compressed size with "CK", "CK", deflate}.
+    body, out = file[16:], [file[:8] + b'bzip0032' + struct.pack('<I', len(file))]
+    for block in (body[at:at + 32768] for at in range(0, len(body), 32768)):
+        z = zlib.compressobj(9, zlib.DEFLATED, -15)
+        data = z.compress(block) + z.flush()
+        out.append(struct.pack('<HH', len(block), len(data) + 2) + b'CK' + data)
+    return b''.join(out)
+header = b'xof 0303bin 0032'
+runs = (lists(6) * 400 + lists(7) * 400 + lists(6, 1, 2)) * 2
+open(f'{sys.argv[1]}/binary_list_runs.x', 'wb').write(header + frame(runs))
+open(f'{sys.argv[1]}/empty_lists_100000_bzip.x', 'wb').write(compressed(header + frame(lists(6) * 100000)))
+PY
 
 # QR tables: the version and level bytes, then the table file.
 for f in qrv1_0 qrv2_1 qrv4_3; do
