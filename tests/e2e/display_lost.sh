@@ -17,6 +17,9 @@ wait_stderr 600 "module 2"
 # The play is on: the plate with its poured balls is drawn.
 wait_region 60 0 150 770 600 'mean>0.2' "no plate drawn in the normal game"
 kill -KILL "$xserver_pid"
+# Its display number is free for the next server started on the machine: nothing of this test
+# may reach that one.
+unset DISPLAY
 
 wait_exit 120
 [ "$status" -eq 7 ] || fail "exit status $status after the X server went away"
