@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
   libgl-dev libgl1-mesa-dri mesa-utils
   zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev

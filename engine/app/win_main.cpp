@@ -39,6 +39,8 @@ plat::WPARAM RunMainLoop() {
       if (pacer.ShouldDraw(g_ScreenSteps)) g_App.Render();
       pacer.WaitForNextPresent();
     }
+    // A screen that went away does not come back: the run ends as when there was none at start.
+    if (plat::DisplayLost()) g_App.SetError(ERR_SCREEN_INIT);
     if (g_App.IsError()) return last;
   }
 }
@@ -70,7 +72,8 @@ void RunShutdownPath() {
     g_ResidentLink->PushErrorHistory(g_App.errorCode);
     if (g_ResidentLink->SaveBookkeeping() < 0) g_App.SetError(ERR_SETTINGS_WRITE);
   }
-  if (g_App.window && plat::IsWindow(g_App.window)) {
+  // Without a display the error screen cannot be seen; the message box falls back to stderr.
+  if (g_App.window && plat::IsWindow(g_App.window) && !plat::DisplayLost()) {
     plat::Window* window = g_App.window;
     // The window leaves the application so that Release keeps it for the error screen.
     g_App.window = nullptr;

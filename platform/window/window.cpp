@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/clock.h"
+#include "platform/window/display_watch.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/timer.h"
 
@@ -165,6 +166,7 @@ Window* Window::Create(const std::string& className, const std::string& title, W
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      width, height, flags);
   if (!sdl) return nullptr;
+  WatchDisplayOf(sdl);
   auto* wnd = new Window();
   wnd->title_ = title;
   wnd->style_ = style;
@@ -182,6 +184,7 @@ Window* Window::CreateAt(const std::string& className, WindowStyle style, int x,
   if (style == WindowStyle::Popup) flags |= SDL_WINDOW_BORDERLESS;
   SDL_Window* sdl = SDL_CreateWindow("", x, y, width, height, flags);
   if (!sdl) return nullptr;
+  WatchDisplayOf(sdl);
   auto* wnd = new Window();
   wnd->style_ = style;
   wnd->proc_ = cls->second.proc;
@@ -218,7 +221,9 @@ bool DestroyWindow(Window* wnd) {
   // Messages still queued for it go nowhere.
   for (Msg& m : Queue())
     if (m.hwnd == wnd && m.message != WM_QUIT) m.message = WM_NULL;
-  SDL_DestroyWindow(static_cast<SDL_Window*>(wnd->native_));
+  // Without the display SDL would wait for ever for the server to confirm the window's unmap:
+  // the native window is left to the dead connection.
+  if (!DisplayLost()) SDL_DestroyWindow(static_cast<SDL_Window*>(wnd->native_));
   delete wnd;
   return true;
 }

@@ -118,6 +118,10 @@ bool GetCursorPos(Window* wnd, int32_t* x, int32_t* y);
 int16_t GetAsyncKeyState(uint32_t vk);
 int16_t GetKeyState(uint32_t vk);
 
+// True once the connection to the windowing system is lost (the X server went away): windows
+// can no longer be seen, and the program must end. Calls on windows still return.
+bool DisplayLost();
+
 // The port's own setting: BRGAME_WINDOWED=1 makes full-screen requests open a normal window.
 bool WindowedOverride();
 

@@ -99,3 +99,17 @@ dismiss_fatal_screen() {
   wait_until 60 "no error screen with its bands and picture" _fatal_shown
   xdotool key Escape
 }
+
+# The test's own X server: own_display.bash starts it beside the test, from the same shell, so
+# it is the Xvfb among that shell's children. Sets $xserver_pid; fails when there is none.
+find_own_x_server() {
+  local pid
+  xserver_pid=""
+  for pid in $(cat /proc/"$PPID"/task/*/children 2>/dev/null); do
+    if [ "$(basename "$(readlink -f "/proc/$pid/exe" 2>/dev/null)")" = Xvfb ]; then
+      xserver_pid=$pid
+      return 0
+    fi
+  done
+  fail "no X server of this test's own beside it (run it under own_display.bash)"
+}
