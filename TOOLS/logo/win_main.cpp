@@ -77,7 +77,8 @@ int CWinMain::Run() {
   plat::Msg msg;
   plat::GetMessage(&msg);
   bool taken = true;
-  while (msg.message != plat::WM_QUIT) {
+  // Without its display the launcher can show nothing and take no key: it ends.
+  while (msg.message != plat::WM_QUIT && !plat::DisplayLost()) {
     if (taken) {
       plat::DispatchMessage(msg);
     } else if (g_launch && !g_launched) {

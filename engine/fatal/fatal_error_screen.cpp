@@ -147,7 +147,8 @@ bool RunFatalErrorScreen(plat::Window* window, int32_t code) {
   plat::Canvas2D dc(client.right - client.left, client.bottom - client.top, kWhite);
   g_FatalScreenHost.escapeState();  // forget an earlier press
   int countdown = kFirstSoundRound;
-  while (plat::IsWindow(window)) {
+  // A display that went away takes the screen and its Escape key with it.
+  while (plat::IsWindow(window) && !plat::DisplayLost()) {
     DrawFatalErrorFrame(dc, code);
     dc.Present(window);
     if (--countdown < 0) {
