@@ -16,30 +16,9 @@ namespace fs = std::filesystem;
 using qrtest::PlainList;
 using qrtest::ReadText;
 using qrtest::WriteText;
-
-// Picture files made here as far as their headers go, which is all the import reads of a
-// picture before its check: PNG, BMP and a run-length PIC (one run a row) of w x h.
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-
-std::string PngOf(uint32_t w, uint32_t h) {
-  return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + Be32(w) + Be32(h) + std::string("\x08\x02\0\0\0\0\0\0\0", 9);
-}
-
-std::string BmpOf(uint32_t w, uint32_t h) {
-  return "BM" + Le32(54 + 3 * w * h) + Le32(0) + Le32(54) + Le32(40) + Le32(w) + Le32(h) +
-         std::string("\x01\0\x18\0", 4) + std::string(24, '\0');
-}
-
-std::string PicOf(uint16_t w, uint16_t h) {
-  std::string pic(88, '\0');
-  pic += "PICT";
-  pic += {char(w >> 8), char(w), char(h >> 8), char(h)};
-  pic += std::string(8, '\0');
-  pic += {0, 8, 2, char(0xE0)};
-  for (uint16_t y = 0; y < h; ++y) pic += {char(128), char(w >> 8), char(w), 10, 20, 30};
-  return pic;
-}
+using qrtest::PngOf;
+using qrtest::BmpOf;
+using qrtest::PicOf;
 
 // A small picture whose bytes say which one it is.
 std::string Picture(const std::string& tag) { return BmpOf(16, 16) + tag; }
