@@ -249,7 +249,7 @@ int32_t CQrEncoder::FittingVersion(int64_t segmentBits) const {
 }
 
 bool CQrEncoder::Fits(int64_t length) const {
-  return length > 0 && level_ < qr::kLevelCount && FittingVersion(SegmentBits(length)) != 0;
+  return length > 0 && FittingVersion(SegmentBits(length)) != 0;
 }
 
 bool CQrEncoder::ChooseVersion(int64_t segmentBits) {
