@@ -1,7 +1,8 @@
-// Picture files of arbitrary bytes through the platform decoder (BMP including 1-bit, PNG,
-// JPEG, TGA) and the resampling the texture loader fits them with, then through the campaign
-// picture import, whose check decodes the copy it has written. The header's size must agree
-// with the decoded picture.
+// Picture files of arbitrary bytes as the texture loaders take them: the size read from the
+// headers alone, the picture decoded (a PIC converted first) and the resampling that fits it,
+// then the campaign picture import, which refuses one larger than the screen from its header
+// and decodes the rest as a loader does. Only the decoding here is kept to pictures of at most
+// 4 M pixels; the size check and the import see every size up to the loaders' limit.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/picture.h"
+#include "engine/app/screen.h"
+#include "engine/texture/texture_loader.h"
 #include "fuzz/scratch_folder.h"
+#include "platform/gfx/picture.h"
 #include "system/qr/qr_import.h"
 
 namespace {
@@ -20,31 +23,42 @@ const std::filesystem::path& Root() {
   return root;
 }
 
-bool Decodes(const std::vector<uint8_t>& bytes) {
+bool LoadsAsPicture(const std::vector<uint8_t>& bytes) {
   plat::Picture picture;
-  return plat::DecodePicture(bytes.data(), bytes.size(), picture);
+  plat::PictureInfo info;
+  return DecodeTexturePicture(bytes.data(), bytes.size(), picture, info);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  plat::PictureInfo info;
-  const bool known = plat::GetPictureInfo(data, size, info);
-  // Keep pictures that would legitimately take most of the fuzzer's memory out of it.
-  if (known && static_cast<uint64_t>(info.width) * info.height > (1u << 22)) return 0;
-  plat::Picture picture;
-  if (plat::DecodePicture(data, size, picture)) {
-    if (!known || picture.width != info.width || picture.height != info.height) std::abort();
-    if (picture.argb.size() != static_cast<size_t>(picture.width) * picture.height) std::abort();
-    const uint32_t w = 1 + data[0] % 64, h = 1 + data[size - 1] % 64;
-    if (plat::Resample(picture, w, h, plat::ResampleFilter::Linear).argb.size() != size_t{w} * h) std::abort();
+  uint32_t width = 0, height = 0;
+  const bool sized = ReadPictureSize(data, size, width, height);
+  if (sized && (width == 0 || height == 0 || width > plat::kMaxPictureSide || height > plat::kMaxPictureSide))
+    std::abort();
+
+  // Keep pictures that would legitimately take most of the fuzzer's memory out of the decoding.
+  if (!sized || static_cast<uint64_t>(width) * height <= (1u << 22)) {
+    plat::Picture picture;
+    plat::PictureInfo info;
+    if (DecodeTexturePicture(data, size, picture, info)) {
+      // The size the headers give is the size decoded.
+      if (!sized || picture.width != width || picture.height != height) std::abort();
+      if (picture.argb.size() != static_cast<size_t>(picture.width) * picture.height) std::abort();
+      const uint32_t w = 1 + data[0] % 64, h = 1 + data[size - 1] % 64;
+      if (plat::Resample(picture, w, h, plat::ResampleFilter::Linear).argb.size() != size_t{w} * h) std::abort();
+    }
   }
 
   const std::filesystem::path& root = Root();
+  const std::filesystem::path drive = root / "drive_e" / "campaign.bmp";
   {
-    std::ofstream out(root / "drive_e" / "campaign.bmp", std::ios::binary | std::ios::trunc);
+    std::ofstream out(drive, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  ImportCampaignBitmap("e:", "campaign.bmp", Decodes);
+  const bool imported = ImportCampaignBitmap("e:", "campaign.bmp", LoadsAsPicture);
+  if (imported && (!sized || width > static_cast<uint32_t>(kScreenWidth) || height > static_cast<uint32_t>(kScreenHeight)))
+    std::abort();
+  if (imported == std::filesystem::exists(drive)) std::abort();  // moved, or left where it was
   return 0;
 }

@@ -1,8 +1,11 @@
 // Rental QR lists of arbitrary bytes: the operator's plain list taken in from a drive, and the
-// stored list read back as at start-up, each entry's payload built. When the first byte is odd
-// the rest is stored through the list's own scrambling (word and line count from the next five
-// bytes), so the reader's line handling is reached rather than stopped at the unscrambling.
+// stored list read back as at start-up, each entry's payload built and the first ones encoded
+// as the title encodes them. Every entry of a list the import takes must make a code. When the
+// first byte is odd the rest is stored through the list's own scrambling (word and line count
+// from the next five bytes), so the reader's line handling is reached rather than stopped at
+// the unscrambling.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,12 +16,26 @@
 #include "fuzz/scratch_folder.h"
 #include "system/qr/qr_import.h"
 #include "system/qr/rental_qr_list.h"
+#include "system/qr/rental_qrcode.h"
 
 namespace {
 
-// A game folder with its Media folder and a drive d:, made once per process.
+constexpr uint32_t kEncodedEntries = 8;  // each code takes milliseconds: the first few are enough
+
+// A game folder with its Media folder, the encoder's tables and a drive d:, made once per
+// process. The tables are the ones the build writes, beside the folder of the fuzz targets.
 const std::filesystem::path& Root() {
-  static const std::filesystem::path root = fuzzfs::MakeScratchFolder("qr", 'd');
+  static const std::filesystem::path root = [] {
+    const std::filesystem::path tables =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "qrdata";
+    if (!std::filesystem::exists(tables / "qrv40_0.dat")) {
+      std::fprintf(stderr, "fuzz_qr_list: no QR tables in %s (build the qrdata target)\n", tables.c_str());
+      std::abort();
+    }
+    std::filesystem::path dir = fuzzfs::MakeScratchFolder("qr", 'd');
+    std::filesystem::create_directory_symlink(tables, dir / "game" / "Media" / "QRDATA");
+    return dir;
+  }();
   return root;
 }
 
@@ -35,6 +52,16 @@ void ReadEveryEntry(CRentalQrList& list) {
   }
 }
 
+// True when each of the first entries made a code.
+bool EncodeFirstEntries(RentalQrcode& qr) {
+  bool all = true;
+  for (uint32_t i = 0; i < qr.List().GetEntryCount() && i < kEncodedEntries; ++i) {
+    RENTAL_QRImageObj image;
+    all = qr.MakeQrImage(i, image) && all;
+  }
+  return all;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,10 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Taken in from the drive.
   std::filesystem::remove(root / "game" / "Media" / "rqrdlist.rqr");
   Write(root / "drive_d" / "rqrdlist.rqr", bytes);
-  CRentalQrList imported;
-  imported.Open();
-  if (ImportQrListFromDrive("d:", imported) == QrListImport::Imported && !imported.IsLoaded()) std::abort();
-  ReadEveryEntry(imported);
+  RentalQrcode imported;
+  imported.List().Open();
+  const QrListImport result = ImportQrListFromDrive("d:", imported.List());
+  if (result == QrListImport::Imported && !imported.List().IsLoaded()) std::abort();
+  ReadEveryEntry(imported.List());
+  if (result == QrListImport::Imported && !EncodeFirstEntries(imported)) std::abort();
 
   // Read back as the stored list.
   std::vector<uint8_t> stored = bytes;
@@ -57,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stored = MakeStoredQrList(word, data[5], std::vector<uint8_t>(data + 6, data + size));
   }
   Write(root / "game" / "Media" / "rqrdlist.rqr", stored);
-  CRentalQrList list;
-  list.Open();
-  ReadEveryEntry(list);
+  RentalQrcode later;
+  later.List().Open();
+  ReadEveryEntry(later.List());
+  EncodeFirstEntries(later);
   return 0;
 }

@@ -42,8 +42,7 @@ bool DecodeRow(PicReader& in, uint8_t* row, int width, PicChannel channel, uint8
                    : DecodePicRleRow(in, row, width, channel);
 }
 
-// Runs the whole pixel data, writing into `buf` when it is given. Walking the data once
-// without a buffer proves it complete before the picture's memory is taken.
+// Runs the whole pixel data, writing into `buf` when it is given.
 bool DecodeScanlines(PicReader in, const DSPicInfo& info, DSImageBuf* buf) {
   for (int y = 0; y < info.height; ++y) {
     uint8_t* row = buf ? buf->pixels.data() + static_cast<size_t>(info.height - 1 - y) * buf->stride
@@ -113,14 +112,20 @@ bool DecodePicRleRow(PicReader& in, uint8_t* row, int width, PicChannel channel)
   return true;
 }
 
+size_t CheckPic(const uint8_t* bytes, size_t size, DSPicInfo& info) {
+  const size_t offset = ParsePicHeader(bytes, info, size);
+  if (offset == 0 || !DecodeScanlines(PicReader{bytes, size, offset}, info, nullptr)) return 0;
+  return offset;
+}
+
 bool DecodePic(const uint8_t* bytes, DSImageBuf& buf, size_t size) {
   buf.Free();
   if (!bytes || size == 0) return false;
   DSPicInfo info;
-  const size_t offset = ParsePicHeader(bytes, info, size);
+  // Walking the data once without a buffer proves it complete before the memory is taken.
+  const size_t offset = CheckPic(bytes, size, info);
   if (offset == 0) return false;
   const PicReader in{bytes, size, offset};
-  if (!DecodeScanlines(in, info, nullptr)) return false;
 
   const auto stride = static_cast<uint32_t>(info.width) * 4;
   buf.Set(static_cast<uint16_t>(info.width), static_cast<uint16_t>(info.height), stride);

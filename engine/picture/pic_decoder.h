@@ -30,6 +30,10 @@ struct PicReader {
 // The offset of the pixel data (108 or 112), 0 when the bytes are not an accepted PIC.
 size_t ParsePicHeader(const uint8_t* bytes, DSPicInfo& info, size_t size);
 
+// The offset of the pixel data of an accepted PIC whose pixel data is all there (walked, not
+// stored: nothing is allocated), 0 otherwise. Such a PIC is what DecodePic decodes.
+size_t CheckPic(const uint8_t* bytes, size_t size, DSPicInfo& info);
+
 // Decodes one channel of one scanline into `row` (B, G, R, A per pixel; null: only walk the
 // data). False when the data ends before the row is complete.
 bool DecodePicRleRow(PicReader& in, uint8_t* row, int width, PicChannel channel);

@@ -40,6 +40,12 @@ FileDataPtr ReadPictureFile(const char* name) {
   return FileDataPtr(g_PakFileHook ? g_PakFileHook(name) : LoadFileData(name));
 }
 
+// PIC pictures are held to the platform's limit too, before their pixels are decoded.
+bool PicTooLarge(const DSPicInfo& pic) {
+  return static_cast<uint32_t>(pic.width) > plat::kMaxPictureSide ||
+         static_cast<uint32_t>(pic.height) > plat::kMaxPictureSide;
+}
+
 bool Fail(DSTextureHandle& out) {
   out.Reset();
   return false;
@@ -63,30 +69,48 @@ bool UploadLayout(plat::GlDevice& device, CTexture& texture, const DSTextureLayo
 
 CDS_Texture* CreateTextureObject() { return CreateDeviceObject<CDS_Texture>(); }
 
-bool CreateTextureFromMemory(CTexture& texture, const DSTextureLoadParam* param, uint32_t mode,
-                             const uint8_t* bytes, size_t size) {
-  const CDSRefDevice* ref = RefOf(texture);
-  if (!ref || !bytes) return false;
-  const DSTextureLoadParam p = param ? *param : kDefaultTextureLoadParam;
+bool ReadPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
+  width = height = 0;
+  DSPicInfo pic;
+  if (ParsePicHeader(bytes, pic, size) != 0 && PicTooLarge(pic)) return false;
+  // A PIC that does not convert is read as the picture file it may also be, as the loaders do.
+  if (CheckPic(bytes, size, pic) != 0) {
+    width = static_cast<uint32_t>(pic.width);
+    height = static_cast<uint32_t>(pic.height);
+    return true;
+  }
+  plat::PictureInfo info;
+  if (!plat::GetPictureInfo(bytes, size, info)) return false;
+  width = info.width;
+  height = info.height;
+  return true;
+}
+
+bool DecodeTexturePicture(const uint8_t* bytes, size_t size, plat::Picture& picture, plat::PictureInfo& info) {
+  picture = plat::Picture{};
+  if (!bytes) return false;
   std::vector<uint8_t> converted;
   DSPicInfo pic;
   if (ParsePicHeader(bytes, pic, size) != 0) {
-    // Refuse oversized PIC pictures before their pixels are decoded.
-    if (static_cast<uint32_t>(pic.width) > plat::kMaxPictureSide ||
-        static_cast<uint32_t>(pic.height) > plat::kMaxPictureSide) {
-      return false;
-    }
+    if (PicTooLarge(pic)) return false;
     if (ConvertPicToBmp(bytes, size, converted)) {
       bytes = converted.data();
       size = converted.size();
     }
   }
+  return plat::GetPictureInfo(bytes, size, info) && plat::DecodePicture(bytes, size, picture);
+}
+
+bool CreateTextureFromMemory(CTexture& texture, const DSTextureLoadParam* param, uint32_t mode,
+                             const uint8_t* bytes, size_t size) {
+  const CDSRefDevice* ref = RefOf(texture);
+  if (!ref || !bytes) return false;
+  const DSTextureLoadParam p = param ? *param : kDefaultTextureLoadParam;
+  plat::Picture picture;
   plat::PictureInfo info;
-  if (!plat::GetPictureInfo(bytes, size, info)) return false;
+  if (!DecodeTexturePicture(bytes, size, picture, info)) return false;
   texture.imageInfo = DSImageInfo{info.width, info.height, 1, 1, plat::D3DFMT_A8R8G8B8, kResourceTexture,
                                   static_cast<uint32_t>(info.format)};
-  plat::Picture picture;
-  if (!plat::DecodePicture(bytes, size, picture)) return false;
   ApplyColourKey(picture, p.colourKey);
 
   texture.textureWidth = TextureSide(picture.width, ref->maxTextureWidth);

@@ -226,22 +226,40 @@ std::vector<CQrEncoder::Field> CQrEncoder::SegmentFields(const uint8_t* b, int32
   return f;
 }
 
-// The smallest version whose data bits hold the fields with the count at its own width.
-bool CQrEncoder::ChooseVersion(std::vector<Field>& fields, int32_t& totalBits) {
+int64_t CQrEncoder::SegmentBits(int64_t m) const {
+  const int indicator = ModeIndicator();
+  int64_t data = 0;
+  switch (indicator) {
+    case 1: data = 10 * (m / 3) + (m % 3 ? 3 * (m % 3) + 1 : 0); break;
+    case 2: data = 11 * (m / 2) + 6 * (m % 2); break;
+    case 8: data = 13 * (m / 2); break;
+    default: data = 8 * m; break;
+  }
+  return 4 + qr::CountFieldWidth(indicator, 1) + data;
+}
+
+// The smallest version whose data bits hold the segment with the count at its own width.
+int32_t CQrEncoder::FittingVersion(int64_t segmentBits) const {
   const int indicator = ModeIndicator();
   const int baseWidth = qr::CountFieldWidth(indicator, 1);
   for (int v = qr::kMinVersion; v <= qr::kMaxVersion; ++v) {
-    const int grow = qr::CountFieldWidth(indicator, v) - baseWidth;
-    if (qr::DataBits(v, level_) >= totalBits + grow) {
-      fields[1].width += grow;
-      totalBits += grow;
-      version_ = v;
-      n_ = qr::SymbolSize(v);
-      return true;
-    }
+    if (qr::DataBits(v, level_) >= segmentBits + qr::CountFieldWidth(indicator, v) - baseWidth) return v;
   }
-  Diagnostic("data size too large\n");
-  return false;
+  return 0;
+}
+
+bool CQrEncoder::Fits(int64_t length) const {
+  return length > 0 && FittingVersion(SegmentBits(length)) != 0;
+}
+
+bool CQrEncoder::ChooseVersion(int64_t segmentBits) {
+  version_ = FittingVersion(segmentBits);
+  if (version_ == 0) {
+    Diagnostic("data size too large\n");
+    return false;
+  }
+  n_ = qr::SymbolSize(version_);
+  return true;
 }
 
 const uint8_t* CQrEncoder::Encode(const uint8_t* bytes, int32_t length) {
@@ -251,10 +269,14 @@ const uint8_t* CQrEncoder::Encode(const uint8_t* bytes, int32_t length) {
   mask_ = -1;
   if (level_ >= qr::kLevelCount) return nullptr;
 
+  const int64_t segmentBits = SegmentBits(length);
+  if (!ChooseVersion(segmentBits)) return nullptr;
   std::vector<Field> fields = SegmentFields(bytes, length);
-  int32_t total = 0;
-  for (const Field& f : fields) total += f.width;
-  if (!ChooseVersion(fields, total)) return nullptr;
+  // The count field takes its width at the chosen version.
+  const int indicator = ModeIndicator();
+  const int32_t grow = qr::CountFieldWidth(indicator, version_) - qr::CountFieldWidth(indicator, 1);
+  fields[1].width += grow;
+  const int32_t total = static_cast<int32_t>(segmentBits) + grow;
   const int32_t dataBits = qr::DataBits(version_, level_);
 
   TableCache& tables = TableCache::Instance();

@@ -27,6 +27,9 @@ class CQrEncoder {
   // The module matrix (n x n, 0x00 dark, 0xFF light) on success, null on failure. The version
   // is chosen afresh for every call.
   const uint8_t* Encode(const uint8_t* bytes, int32_t length);
+  // True when Encode takes a text of this length at the level and mode: at least one byte and
+  // no more than a version 40 symbol holds. Reads no table file.
+  bool Fits(int64_t length) const;
 
   // The BMP file size at p pixels per module; with a buffer of at least that capacity it also
   // writes the file image there. 0 without a symbol, for a bad p, or when the capacity is short.
@@ -48,7 +51,11 @@ class CQrEncoder {
 
   int ModeIndicator() const;
   std::vector<Field> SegmentFields(const uint8_t* bytes, int32_t length) const;
-  bool ChooseVersion(std::vector<Field>& fields, int32_t& totalBits);
+  // The width of those fields, the count at its width for versions 1-9.
+  int64_t SegmentBits(int64_t length) const;
+  // The smallest version that holds a segment of that width; 0 when none does.
+  int32_t FittingVersion(int64_t segmentBits) const;
+  bool ChooseVersion(int64_t segmentBits);
   void PackDataCodewords(const std::vector<Field>& fields, int32_t capacity);
   bool ComputeEcc(const qr::QrVersionTable& table);
   std::vector<uint8_t> PlaceCodewords(const qr::QrVersionTable& table) const;

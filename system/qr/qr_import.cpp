@@ -2,9 +2,12 @@
 
 #include <limits>
 
+#include "engine/app/screen.h"
+#include "engine/texture/texture_loader.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "system/qr/rental_qr_list.h"
+#include "system/qr/rental_qrcode.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ QrListImport ImportQrListFromDrive(std::string_view drive, CRentalQrList& list) 
     auto reloads = [entries](const std::string& path) {
       CRentalQrList check;
       check.Open(path);
-      return check.IsLoaded() && check.GetEntryCount() == entries;
+      return check.IsLoaded() && check.GetEntryCount() == entries && EveryPayloadFits(check);
     };
     if (!ReplaceVerified(kStoredQrListPath, stored, reloads)) return QrListImport::None;
   }
@@ -105,6 +108,15 @@ bool CopyFileReplacing(std::string_view source, std::string_view destination, in
   return true;
 }
 
+bool CampaignPictureFitsScreen(const uint8_t* bytes, size_t size) {
+  uint32_t width = 0, height = 0;
+  return ReadPictureSize(bytes, size, width, height) && width <= static_cast<uint32_t>(kScreenWidth) &&
+         height <= static_cast<uint32_t>(kScreenHeight);
+}
+
 bool ImportCampaignBitmap(std::string_view drive, std::string_view name, const PictureCheck& check) {
-  return CopyFileReplacing(DrivePath(drive, name), DrivePath(kCampaignFolder, name), kMaxCampaignBytes, check);
+  auto accepted = [&check](const std::vector<uint8_t>& bytes) {
+    return CampaignPictureFitsScreen(bytes.data(), bytes.size()) && (!check || check(bytes));
+  };
+  return CopyFileReplacing(DrivePath(drive, name), DrivePath(kCampaignFolder, name), kMaxCampaignBytes, accepted);
 }

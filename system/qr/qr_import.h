@@ -30,7 +30,13 @@ enum class QrListImport {
 // digits, held to the signed 32-bit range, as a 32-bit word.
 uint32_t ParseScrambleWord(std::string_view line);
 
+// Campaign pictures are shown as they are, so none may be larger than the screen. Read from
+// the picture's header: its pixels are not decoded.
+bool CampaignPictureFitsScreen(const uint8_t* bytes, size_t size);
+
+// Refuses a list with an entry whose code the title could not make (see EveryPayloadFits).
 QrListImport ImportQrListFromDrive(std::string_view drive, CRentalQrList& list);
+// Refuses a picture larger than the screen before check sees it.
 bool ImportCampaignBitmap(std::string_view drive, std::string_view name, const PictureCheck& check);
 
 // Moves source to destination (at most maxBytes, a regular file); check, when set, must

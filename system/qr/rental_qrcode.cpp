@@ -4,6 +4,26 @@
 
 #include "system/qr/qr_encoder.h"
 
+namespace {
+
+// The title's codes: level M, 8-bit bytes.
+void SetUpTitleEncoder(CQrEncoder& encoder) {
+  encoder.SetEccLevel(QR_ECC_M);
+  encoder.SetMode(QR_MODE_BYTE);
+}
+
+}  // namespace
+
+bool EveryPayloadFits(CRentalQrList& list) {
+  CQrEncoder encoder;
+  SetUpTitleEncoder(encoder);
+  for (uint32_t i = 0; i < list.GetEntryCount(); ++i) {
+    const auto payload = list.BuildPayload(i);
+    if (!payload || !encoder.Fits(static_cast<int64_t>(payload->size()))) return false;
+  }
+  return true;
+}
+
 void RENTAL_QRImageObj::Reset() {
   bytes.reset();
   size = 0;
@@ -25,8 +45,7 @@ bool RentalQrcode::MakeQrImage(uint32_t index, RENTAL_QRImageObj& image) {
   if (!payload) return false;
 
   CQrEncoder encoder;
-  encoder.SetEccLevel(QR_ECC_M);
-  encoder.SetMode(QR_MODE_BYTE);
+  SetUpTitleEncoder(encoder);
   encoder.SetDataFolder(kQrTableFolder);  // a missing folder fails the encoding below
   if (!encoder.Encode(reinterpret_cast<const uint8_t*>(payload->data()), static_cast<int32_t>(payload->size())))
     return false;

@@ -29,6 +29,10 @@ class RENTAL_QRManagerBS {
   virtual bool MakeQrImage(uint32_t index, RENTAL_QRImageObj& image) = 0;
 };
 
+// True when the title can make a code of every entry: each payload, as BuildPayload makes it,
+// fits a symbol at the title's level and mode.
+bool EveryPayloadFits(CRentalQrList& list);
+
 class RentalQrcode : public RENTAL_QRManagerBS {
  public:
   // The CID of the loaded list; empty when none has loaded. Loads nothing itself.

@@ -18,6 +18,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/os/clock.h"
+#include "system/qr/qr_import.h"
 #include "system/resident/resident_panels.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
@@ -212,6 +213,9 @@ bool CMod_ResourceInst::LoadCampaignPictures() {
     std::unique_ptr<DSFILE_DATA_ALLOC> file(LoadFileData(path));
     if (!file) return FailLoading(path, ReadFailure(path));
     if (file->size == 0) return FailLoading(path, "empty");
+    // Decoding one of a few thousand pixels a side would take gigabytes at every start.
+    if (!CampaignPictureFitsScreen(file->data, file->size))
+      return FailLoading(path, "not a picture of at most the screen's size");
     DSTextureHandle texture;
     if (!LoadTextureMemoryDefault(file->data, file->size, texture))
       return FailLoading(path, "not a picture that loads as a texture");

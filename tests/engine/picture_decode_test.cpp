@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/picture/pic_decoder.h"
+#include "engine/texture/texture_loader.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/files.h"
 
@@ -151,6 +152,55 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   EXPECT_EQ(info.format, plat::PictureFormat::Png);
   EXPECT_EQ(info.width, 3u);
   EXPECT_EQ(info.height, 2u);
+}
+
+// A run-length PIC of w x h, one run a row.
+Bytes RlePic(uint16_t w, uint16_t h) {
+  Bytes b(104, 0);
+  std::memcpy(b.data() + 88, "PICT", 4);
+  b[92] = static_cast<uint8_t>(w >> 8);
+  b[93] = static_cast<uint8_t>(w);
+  b[94] = static_cast<uint8_t>(h >> 8);
+  b[95] = static_cast<uint8_t>(h);
+  for (uint8_t v : {0, 8, 2, 0xE0}) b.push_back(v);
+  for (uint16_t y = 0; y < h; ++y)
+    for (int v : {128, w >> 8, w & 0xFF, 10, 20, 30}) b.push_back(static_cast<uint8_t>(v));
+  return b;
+}
+
+// The size a loader would give a picture, read without decoding it: a picture whose header
+// claims 8192 x 8192 over a few bytes is measured, not decoded.
+TEST(ReadPictureSize, FromTheHeadersAlone) {
+  Bytes hugePng = Fixture("rgba_3x2.png");
+  hugePng.resize(40);
+  hugePng[18] = hugePng[22] = 0x20;
+  hugePng[19] = hugePng[23] = 0;
+  Bytes cutPic = RlePic(16, 4);
+  cutPic.resize(cutPic.size() - 1);
+  Bytes widePic = RlePic(8193, 1);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool read;
+    uint32_t width, height;
+  } cases[] = {
+      {"PNG", Fixture("rgba_3x2.png"), true, 3, 2},
+      {"JPEG", Fixture("solid_16x8.jpg"), true, 16, 8},
+      {"BMP", MonoBmp(), true, 8, 2},
+      {"TGA", Tga(), true, 2, 2},
+      {"PIC", RlePic(640, 328), true, 640, 328},
+      {"PIC of 8192 x 8192", RlePic(8192, 8192), true, 8192, 8192},
+      {"PNG header of 8192 x 8192 without its pixels", hugePng, true, 8192, 8192},
+      {"PIC whose pixels end early", cutPic, false, 0, 0},
+      {"PIC wider than 8192", widePic, false, 0, 0},
+      {"not a picture", Bytes(64, 0x77), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    uint32_t w = 99, h = 99;
+    EXPECT_EQ(ReadPictureSize(c.bytes.data(), c.bytes.size(), w, h), c.read) << c.name;
+    EXPECT_EQ(w, c.width) << c.name;
+    EXPECT_EQ(h, c.height) << c.name;
+  }
 }
 
 TEST(Resample, PointAndLinear) {

@@ -56,6 +56,53 @@ TEST_F(QrEncoderTest, TooLongForVersion40Fails) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "data size too large\n");
 }
 
+// The largest text of each mode at each level (the standard's version 40 capacities, in
+// characters): the encoder takes it and not one character more, and Fits, which reads no
+// table, agrees with it on both sides.
+TEST_F(QrEncoderTest, FitsAgreesWithTheEncoderAtVersion40) {
+  struct Case {
+    uint8_t mode;
+    uint8_t level;
+    int32_t characters;
+  } cases[] = {
+      {QR_MODE_BYTE, QR_ECC_M, 2331},    {QR_MODE_BYTE, QR_ECC_L, 2953},    {QR_MODE_BYTE, QR_ECC_H, 1273},
+      {QR_MODE_BYTE, QR_ECC_Q, 1663},    {QR_MODE_NUMERIC, QR_ECC_M, 5596}, {QR_MODE_NUMERIC, QR_ECC_L, 7089},
+      {QR_MODE_NUMERIC, QR_ECC_H, 3057}, {QR_MODE_NUMERIC, QR_ECC_Q, 3993}, {QR_MODE_ALNUM, QR_ECC_M, 3391},
+      {QR_MODE_ALNUM, QR_ECC_L, 4296},   {QR_MODE_ALNUM, QR_ECC_H, 1852},   {QR_MODE_ALNUM, QR_ECC_Q, 2420},
+      {QR_MODE_KANJI, QR_ECC_M, 1435},   {QR_MODE_KANJI, QR_ECC_L, 1817},   {QR_MODE_KANJI, QR_ECC_H, 784},
+      {QR_MODE_KANJI, QR_ECC_Q, 1024},
+  };
+  auto text = [](uint8_t mode, int32_t characters) {
+    std::string s;
+    for (int32_t i = 0; i < characters; ++i) {
+      switch (mode) {
+        case QR_MODE_NUMERIC: s += static_cast<char>('0' + i % 10); break;
+        case QR_MODE_ALNUM: s += "AZ09 $%*+-./:"[i % 13]; break;
+        case QR_MODE_KANJI: s += "\x88\x9F"; break;
+        default: s += static_cast<char>(i % 251 + 1); break;
+      }
+    }
+    return s;
+  };
+  for (const Case& c : cases) {
+    const std::string what = "mode " + std::to_string(c.mode) + " level " + std::to_string(c.level);
+    enc_.SetMode(c.mode);
+    enc_.SetEccLevel(c.level);
+    const std::string most = text(c.mode, c.characters);
+    const std::string over = text(c.mode, c.characters + 1);
+    EXPECT_TRUE(enc_.Fits(static_cast<int64_t>(most.size()))) << what;
+    EXPECT_FALSE(enc_.Fits(static_cast<int64_t>(over.size()))) << what;
+    Encoded e = EncodeText(enc_, most);
+    EXPECT_TRUE(e.ok) << what;
+    EXPECT_EQ(e.version, 40) << what;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EncodeText(enc_, over).ok) << what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data size too large\n") << what;
+  }
+  EXPECT_FALSE(enc_.Fits(0));
+  EXPECT_TRUE(enc_.Fits(1));
+}
+
 // Each encoding chooses its own version, whatever the object encoded before.
 TEST_F(QrEncoderTest, VersionIsChosenAfreshEveryTime) {
   EXPECT_EQ(EncodeText(enc_, qrtest::Payload(10)).version, 1);

@@ -16,6 +16,12 @@ namespace fs = std::filesystem;
 using qrtest::PlainList;
 using qrtest::ReadText;
 using qrtest::WriteText;
+using qrtest::PngOf;
+using qrtest::BmpOf;
+using qrtest::PicOf;
+
+// A small picture whose bytes say which one it is.
+std::string Picture(const std::string& tag) { return BmpOf(16, 16) + tag; }
 
 class QrImportTest : public qrtest::CabinetTest {
  protected:
@@ -35,6 +41,8 @@ class QrImportTest : public qrtest::CabinetTest {
 // What the scan makes of one list on drive d:.
 TEST_F(QrImportTest, ListsOnADrive) {
   const std::string longLine(kMaxQrListLine + 1, 'x');
+  // A long line as the CID, which no code carries, so that only the line's length decides.
+  auto withCid = [](const std::string& cid) { return cid + PlainList({"a", "b"}).substr(std::string("CID-0042").size()); };
   struct Case {
     const char* what;
     std::string text;
@@ -46,8 +54,8 @@ TEST_F(QrImportTest, ListsOnADrive) {
       {"bare LF", PlainList({"a", "b", "c"}, "1234", "\n") + "\n", true, 3},
       {"header only", PlainList({}), true, 0},
       {"five lines", "CID\r\n1\r\n2\r\n3\r\n4\r\n", false, 0},
-      {"a line too long", PlainList({"a", longLine}), false, 0},
-      {"the longest line", PlainList({"a", longLine.substr(1)}), true, 2},
+      {"a line too long", withCid(longLine), false, 0},
+      {"the longest line", withCid(longLine.substr(1)), true, 2},
   };
   for (const Case& c : cases) {
     fs::remove(Media() / "rqrdlist.rqr");
@@ -153,21 +161,21 @@ TEST_F(QrImportTest, ListLeftOnAReadOnlyDriveIsNotNewTwice) {
 
 TEST_F(QrImportTest, CampaignPictures) {
   const fs::path d = Drive('d');
-  WriteText(d / "campaign01.bmp", "BM first");
-  WriteText(d / "CAMPAIGN02.BMP", "BM second");  // names match without regard to case
+  WriteText(d / "campaign01.bmp", Picture("first"));
+  WriteText(d / "CAMPAIGN02.BMP", Picture("second"));  // names match without regard to case
   WriteText(Media() / "CAMPAIGN" / "campaign01.bmp", "old");
   uint32_t count = 0;
   qr_.ImportFromDrives(count);
-  EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), "BM first");
-  EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign02.bmp"), "BM second");
+  EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), Picture("first"));
+  EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign02.bmp"), Picture("second"));
   EXPECT_FALSE(fs::exists(d / "campaign01.bmp"));
   EXPECT_FALSE(fs::exists(d / "CAMPAIGN02.BMP"));
 
   // A read-only picture in its place is replaced all the same.
   fs::permissions(Media() / "CAMPAIGN" / "campaign01.bmp", fs::perms::owner_read);
-  WriteText(d / "campaign01.bmp", "BM third");
+  WriteText(d / "campaign01.bmp", Picture("third"));
   qr_.ImportFromDrives(count);
-  EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), "BM third");
+  EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), Picture("third"));
   EXPECT_FALSE(fs::exists(d / "campaign01.bmp"));
 }
 
@@ -182,8 +190,8 @@ TEST_F(QrImportTest, RefusedCampaignPicturesChangeNothing) {
   EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), "old");
   EXPECT_TRUE(fs::exists(d / "campaign01.bmp"));
   // Too large, or a link.
-  WriteText(d / "campaign01.bmp", "BM" + std::string(kMaxCampaignBytes, '\0'));
-  WriteText(root_ / "pic.bmp", "BM linked");
+  WriteText(d / "campaign01.bmp", Picture(std::string(kMaxCampaignBytes, '\0')));
+  WriteText(root_ / "pic.bmp", Picture("linked"));
   fs::create_symlink(root_ / "pic.bmp", d / "campaign02.bmp");
   qr_.ImportFromDrives(count);
   EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), "old");
@@ -192,10 +200,84 @@ TEST_F(QrImportTest, RefusedCampaignPicturesChangeNothing) {
   // Without the CAMPAIGN folder the copy fails and the picture stays on the drive.
   fs::remove_all(Media() / "CAMPAIGN");
   fs::remove(d / "campaign02.bmp");
-  WriteText(d / "campaign02.bmp", "BM good");
+  WriteText(d / "campaign02.bmp", Picture("good"));
   qr_.ImportFromDrives(count);
   EXPECT_TRUE(fs::exists(d / "campaign02.bmp"));
   EXPECT_FALSE(fs::exists(Media() / "CAMPAIGN"));
+}
+
+// The title makes a level-M code of each entry's payload (the prefixes and their texts, then
+// the entry with each "<br>" a line feed). A list with a payload no code holds is refused whole:
+// stored, the title would fail on that entry at every start and never reach the ones after it.
+TEST_F(QrImportTest, ListWithAPayloadNoCodeHoldsIsRefused) {
+  const size_t prefix = std::string("https://a.example/q?id=https://b.example/r&code=").size();
+  const size_t room = 2331 - prefix;  // what a version 40 symbol at level M holds, less the prefix
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    bool imported;
+  } cases[] = {
+      {"payloads of up to 2,331 bytes", {"a", std::string(room, 'x'), "c"}, true},
+      {"a tag counted as its line feed", {std::string(room - 1, 'x') + "<br>"}, true},
+      {"a payload of 2,332 bytes", {"a", std::string(room + 1, 'x'), "c"}, false},
+      {"an entry of 2,900 bytes before good ones", {"a", std::string(2900, 'x'), "c", "d"}, false},
+  };
+  const std::vector<uint8_t> stored = MakeStoredQrList(1234, 7, qrtest::Bytes(PlainList({"old"})));
+  const std::string old(stored.begin(), stored.end());
+  for (const Case& c : cases) {
+    WriteText(Media() / "rqrdlist.rqr", old);
+    const fs::path d = Drive('d');
+    WriteText(d / "rqrdlist.rqr", PlainList(c.entries));
+    uint32_t count = 0;
+    EXPECT_EQ(qr_.ImportFromDrives(count), c.imported) << c.what;
+    EXPECT_EQ(fs::exists(d / "rqrdlist.rqr"), !c.imported) << c.what;
+    if (c.imported) {
+      EXPECT_EQ(count, c.entries.size()) << c.what;
+      for (uint32_t i = 0; i < count; ++i) {
+        RENTAL_QRImageObj image;
+        EXPECT_TRUE(qr_.MakeQrImage(i, image)) << c.what << ", entry " << i;
+      }
+    } else {
+      EXPECT_EQ(count, 1u) << c.what;
+      EXPECT_TRUE(ReadText(Media() / "rqrdlist.rqr") == old) << c.what << ": the stored list changed";
+    }
+    EXPECT_FALSE(fs::exists(Media() / "rqrdlist.rqr.new")) << c.what;
+    fs::remove_all(d);
+  }
+}
+
+// A campaign picture is shown as it is, so one larger than the screen is refused from its
+// header (decoding an 8192 x 8192 picture takes gigabytes at every start): the old picture
+// stays, and the drive's copy too.
+TEST_F(QrImportTest, CampaignPictureLargerThanTheScreenIsRefused) {
+  qr_.SetPictureCheck([](const std::vector<uint8_t>&) { return true; });  // every picture decodes
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool imported;
+  } cases[] = {
+      {"PNG of 8192 x 8192", PngOf(8192, 8192), false},
+      {"run-length PIC of 8192 x 8192", PicOf(8192, 8192), false},
+      {"PNG one column wider than the screen", PngOf(1025, 768), false},
+      {"BMP one row higher than the screen", BmpOf(1024, 769), false},
+      {"PIC one row higher than the screen", PicOf(1024, 769), false},
+      {"PNG of the screen's size", PngOf(1024, 768), true},
+      {"BMP of the screen's size", BmpOf(1024, 768), true},
+      {"PIC of 640 x 328", PicOf(640, 328), true},
+  };
+  const fs::path stored = Media() / "CAMPAIGN" / "campaign02.bmp";
+  for (const Case& c : cases) {
+    WriteText(stored, "old");
+    const fs::path d = Drive('d');
+    WriteText(d / "campaign02.bmp", c.bytes);
+    uint32_t count = 0;
+    qr_.ImportFromDrives(count);
+    EXPECT_EQ(ReadText(stored) == c.bytes, c.imported) << c.what;
+    EXPECT_EQ(ReadText(stored) == "old", !c.imported) << c.what;
+    EXPECT_EQ(fs::exists(d / "campaign02.bmp"), !c.imported) << c.what;
+    EXPECT_FALSE(fs::exists(Media() / "CAMPAIGN" / "campaign02.bmp.new")) << c.what;
+    fs::remove_all(d);
+  }
 }
 
 class QrImageTest : public QrImportTest {
@@ -205,6 +287,12 @@ class QrImageTest : public QrImportTest {
     WriteText(d / "rqrdlist.rqr", PlainList(entries));
     uint32_t count = 0;
     ASSERT_TRUE(qr_.ImportFromDrives(count));
+  }
+  // A stored list as an earlier build may have taken in, with entries no import takes now.
+  void StoreListDirectly(const std::vector<std::string>& entries) {
+    const auto file = MakeStoredQrList(1234, static_cast<uint32_t>(entries.size() + 6), qrtest::Bytes(PlainList(entries)));
+    WriteText(Media() / "rqrdlist.rqr", std::string(file.begin(), file.end()));
+    qr_.List().Open();
   }
 };
 
@@ -221,7 +309,7 @@ TEST_F(QrImageTest, EntryBecomesAScannablePicture) {
 }
 
 TEST_F(QrImageTest, NoPictureWithoutAnEntryOrTables) {
-  StoreList({"one", std::string(2400, 'z')});
+  StoreListDirectly({"one", std::string(2400, 'z')});
   RENTAL_QRImageObj image;
   ASSERT_TRUE(qr_.MakeQrImage(0, image));
   EXPECT_FALSE(qr_.MakeQrImage(2, image));  // past the end

@@ -124,4 +124,28 @@ inline std::string PlainList(const std::vector<std::string>& entries, const std:
   return text;
 }
 
+// Picture files of w x h made here, complete as far as their headers go (which is all the
+// campaign pictures' size check reads): PNG, BMP, and a whole run-length PIC (one run a row).
+inline std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+inline std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+inline std::string PngOf(uint32_t w, uint32_t h) {
+  return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + Be32(w) + Be32(h) + std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+}
+
+inline std::string BmpOf(uint32_t w, uint32_t h) {
+  return "BM" + Le32(54 + 3 * w * h) + Le32(0) + Le32(54) + Le32(40) + Le32(w) + Le32(h) +
+         std::string("\x01\0\x18\0", 4) + std::string(24, '\0');
+}
+
+inline std::string PicOf(uint16_t w, uint16_t h) {
+  std::string pic(88, '\0');
+  pic += "PICT";
+  pic += {char(w >> 8), char(w), char(h >> 8), char(h)};
+  pic += std::string(8, '\0');
+  pic += {0, 8, 2, char(0xE0)};
+  for (uint16_t y = 0; y < h; ++y) pic += {char(128), char(w >> 8), char(w), 10, 20, 30};
+  return pic;
+}
+
 }  // namespace qrtest

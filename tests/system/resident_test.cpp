@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board_peer.h"
+#include "qr_test_support.h"
 #include "engine/app/app.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
@@ -468,6 +469,30 @@ TEST_F(ResidentInitTest, TheQrLimitOfTheListImportSurvivesTheSecondLoad) {
   EXPECT_EQ(module_->record.qrLimit, 9u);
   EXPECT_EQ(module_->record.qrIssued, 2u) << "an old list keeps its issued count";
   EXPECT_EQ(RecordIn(storetest::ReadBytes(dir_ / "_KuruLog_M.log")).qrLimit, 9u);
+}
+
+// A campaign picture larger than the screen, stored before the import checked its size, does
+// not load (error 9), and its size is read from its header: decoding the 8192 x 8192 pixels of
+// this 49 KB picture took gigabytes and most of a minute at every start.
+TEST_F(ResidentInitTest, StoredCampaignPictureLargerThanTheScreenIsRefusedFromItsHeader) {
+  plat::testclock::Uninstall();  // the board's threads run on the real clock
+  const std::filesystem::path kit = BRG_BINARY_DIR "/cabinet/d/BRGAME";
+  ASSERT_TRUE(std::filesystem::exists(kit / "hxdata" / "data.bin"))
+      << "no generated cabinet folder in " << kit << ": build the cabinet target";
+  std::filesystem::create_directory_symlink(kit / "hxdata", dir_ / "hxdata");
+  std::filesystem::create_directories(dir_ / "Media" / "CAMPAIGN");
+  qrtest::WriteText(dir_ / "Media" / "CAMPAIGN" / "campaign01.bmp", qrtest::PicOf(8192, 8192));
+  std::filesystem::copy(kit / "Media" / "CAMPAIGN" / "campaign02.bmp", dir_ / "Media" / "CAMPAIGN");
+  boardtest::BoardPeer peer;
+
+  module_ = MakeResidentModule();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(module_->Init());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_App.errorCode, ERR_DATA_SETUP_INIT);
+  EXPECT_NE(said.find("cannot load Media\\CAMPAIGN\\campaign01.bmp: not a picture of at most the screen's size"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(ResidentInitTest, MissingSoundPackEndsWithError9AfterTheRecordIsLoadedAndSaved) {
