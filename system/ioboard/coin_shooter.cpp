@@ -99,12 +99,15 @@ bool CoinShooter::QueueAndFlush(const char command[kIoFrameSize]) {
 
 int32_t CoinShooter::StartPayout() {
   if (payoutsPending_.load() != 0 || (state_.load() & kStatePayoutRunning)) return kStatusFail;
-  char start[kIoFrameSize];
-  MakeIoCommand(start, IO_OUT_PAYOUT, false);
-  if (!QueueAndFlush(start)) return kStatusFail;
+  // Marked before "%161" is handed over: the board's "@" may be parsed before this returns.
   payoutsPending_ = 1;
   state_.fetch_or(kStatePayoutRunning);
-  return kStatusOk;
+  char start[kIoFrameSize];
+  MakeIoCommand(start, IO_OUT_PAYOUT, false);
+  if (QueueAndFlush(start)) return kStatusOk;
+  payoutsPending_ = 0;
+  state_.fetch_and(~kStatePayoutRunning);
+  return kStatusFail;
 }
 
 void CoinShooter::Poll() {

@@ -72,8 +72,9 @@ class CoinShooter {
 
  protected:
   // Appends one command and hands the queue to the poll thread; false (nothing appended)
-  // while a send is pending or the queue is full.
-  bool QueueAndFlush(const char command[kIoFrameSize]);
+  // while a send is pending or the queue is full. Virtual so that a test can have the board
+  // answer a command before the call returns.
+  virtual bool QueueAndFlush(const char command[kIoFrameSize]);
   std::atomic<int32_t> meterPulses_{0};
 
  private:

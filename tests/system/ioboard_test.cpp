@@ -130,6 +130,40 @@ TEST_F(IoBoardTest, PayoutStartsOnceAndTheBoardsAtSignStopsIt) {
   EXPECT_EQ(board_->StartPayout(), kStatusOk);
 }
 
+// A board that answers a payout at once: its "@" has been parsed before StartPayout returns.
+class AnsweringBoard : public CoinShooterGame {
+ public:
+  explicit AnsweringBoard(boardtest::BoardPeer& peer) : peer_(peer) {}
+
+ protected:
+  bool QueueAndFlush(const char command[kIoFrameSize]) override {
+    if (!CoinShooterGame::QueueAndFlush(command)) return false;
+    if (std::string(command, kIoFrameSize) == "%161") {
+      EXPECT_EQ(peer_.ReadFrameTexts(1), Frames{"%161"});
+      peer_.Send("@   ");
+      EXPECT_EQ(peer_.ReadFrameTexts(1), Frames{"%160"});  // the driver's answer to the "@"
+    }
+    return true;
+  }
+
+ private:
+  boardtest::BoardPeer& peer_;
+};
+
+TEST(IoBoardPayout, PayoutDoneAtOnceIsNotLost) {
+  boardtest::BoardPeer peer;
+  AnsweringBoard board(peer);
+  ASSERT_EQ(board.Open(), kStatusOk);
+  ASSERT_EQ(peer.ReadFrameTexts(1), Frames{"%160"});
+  ASSERT_TRUE(WaitFor([&] { return !board.IsSendPending(); }));
+  for (int payout = 0; payout < 2; ++payout) {
+    ASSERT_EQ(board.StartPayout(), kStatusOk) << "payout " << payout;
+    EXPECT_EQ(board.PayoutsPending(), 0);
+    EXPECT_FALSE(board.State() & CoinShooter::kStatePayoutRunning);
+    ASSERT_TRUE(WaitFor([&] { return !board.IsSendPending(); }));
+  }
+}
+
 TEST_F(IoBoardTest, NinthQueuedCommandIsDropped) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(board_->QueueOutput(i, i % 2 == 0), kStatusOk);
   EXPECT_EQ(board_->QueuedCount(), 8);
