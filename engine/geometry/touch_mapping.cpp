@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/app/screen.h"
+
 namespace {
 
 float Fraction(int32_t v, int32_t from, int32_t to) {
@@ -14,9 +16,31 @@ float Lerp(int32_t a, int32_t b, float t) {
   return static_cast<float>(a) + static_cast<float>(int64_t{b} - a) * t;
 }
 
+// Twice the signed area of the quadrilateral top-left, top-right, bottom-right, bottom-left
+// (the cross product of its diagonals).
+double QuadArea(const DSTouchCorner (&c)[4], int32_t DSTouchCorner::*x, int32_t DSTouchCorner::*y) {
+  const double d1x = double(c[3].*x) - c[0].*x, d1y = double(c[3].*y) - c[0].*y;
+  const double d2x = double(c[2].*x) - c[1].*x, d2y = double(c[2].*y) - c[1].*y;
+  return d1x * d2y - d1y * d2x;
+}
+
+// Corners that enclose no area (a zeroed or damaged record) would send every touch to one
+// line or point: the panel is read uncalibrated instead.
+bool IsDegenerate(const DSTouchCalibration& cal) {
+  return QuadArea(cal.corner, &DSTouchCorner::rawX, &DSTouchCorner::rawY) == 0.0 ||
+         QuadArea(cal.corner, &DSTouchCorner::screenX, &DSTouchCorner::screenY) == 0.0;
+}
+
+// Rounded and kept within the span of the identity calibration's corners (0..size) before the
+// conversion, whatever the corners gave (fmax and fmin also turn a NaN into 0).
+int32_t ToScreen(float v, int32_t size) {
+  return static_cast<int32_t>(std::fmin(std::fmax(std::floor(v + 0.5f), 0.0f), static_cast<float>(size)));
+}
+
 }  // namespace
 
-void MapTouchPoint(const DSTouchCalibration& cal, int32_t& x, int32_t& y) {
+void MapTouchPoint(const DSTouchCalibration& calibration, int32_t& x, int32_t& y) {
+  const DSTouchCalibration& cal = IsDegenerate(calibration) ? kIdentityTouchCalibration : calibration;
   const DSTouchCorner& tl = cal.corner[0];
   const DSTouchCorner& tr = cal.corner[1];
   const DSTouchCorner& bl = cal.corner[2];
@@ -29,6 +53,6 @@ void MapTouchPoint(const DSTouchCalibration& cal, int32_t& x, int32_t& y) {
   const float left = Lerp(tl.screenY, bl.screenY, v);
   const float right = Lerp(tr.screenY, br.screenY, v);
   const float sy = left + (right - left) * u;
-  x = static_cast<int32_t>(std::floor(sx + 0.5f));
-  y = static_cast<int32_t>(std::floor(sy + 0.5f));
+  x = ToScreen(sx, kScreenWidth);
+  y = ToScreen(sy, kScreenHeight);
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -30,6 +31,8 @@ int PortNumber(std::string_view name) {
   }
   return n;
 }
+
+std::string VariableFor(int n) { return "BRGAME_COM" + std::to_string(n); }
 
 bool SetRaw9600(int fd) {
   termios t{};
@@ -56,11 +59,16 @@ std::optional<std::string> SerialPortPath(std::string_view name) {
   static const auto fromEnvironment = [] {
     std::map<int, std::string> m;
     for (int i = 1; i <= 256; ++i)
-      if (const char* v = std::getenv(("BRGAME_COM" + std::to_string(i)).c_str()); v && *v) m[i] = v;
+      if (const char* v = std::getenv(VariableFor(i).c_str()); v && *v) m[i] = v;
     return m;
   }();
   if (auto it = fromEnvironment.find(n); it != fromEnvironment.end()) return it->second;
   return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+std::string SerialPortVariable(std::string_view name) {
+  const int n = PortNumber(name);
+  return n > 0 ? VariableFor(n) : std::string();
 }
 
 void SetSerialPortPath(std::string_view name, const std::string& path) {
@@ -77,22 +85,27 @@ SerialPort::~SerialPort() { Close(); }
 
 bool SerialPort::Open(std::string_view name) {
   auto path = SerialPortPath(name);
-  return path && OpenDevice(*path);
+  if (!path) {
+    Close();
+    openError_ = "cannot open " + std::string(name) + ": not a serial port name";
+    return false;
+  }
+  return OpenDevice(*path);
 }
 
 bool SerialPort::OpenDevice(const std::string& path) {
   Close();
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
   // Not shared: a second opener is refused while we hold the port.
-  if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0 || !SetRaw9600(fd)) {
-    ::close(fd);
+  if (fd < 0 || !isatty(fd) || ioctl(fd, TIOCEXCL) != 0 || !SetRaw9600(fd)) {
+    openError_ = "cannot open " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
-  // Reads return at once through VMIN/VTIME; writes may wait for the line.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Stays non-blocking: writes wait for the line only as long as Write allows.
   tcflush(fd, TCIOFLUSH);
   fd_ = fd;
+  openError_.clear();
   return true;
 }
 
@@ -113,6 +126,6 @@ int64_t SerialPort::Read(void* dst, size_t n) {
   return r;
 }
 
-bool SerialPort::Write(const void* src, size_t n) { return WriteAllToFd(fd_, src, n); }
+bool SerialPort::Write(const void* src, size_t n, uint32_t timeoutMs) { return WriteAllToFd(fd_, src, n, timeoutMs); }
 
 }  // namespace plat

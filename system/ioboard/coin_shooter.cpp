@@ -1,5 +1,6 @@
 #include "system/ioboard/coin_shooter.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/clock.h"
@@ -38,7 +39,11 @@ int32_t CoinShooter::Open() {
   auto port = std::make_unique<plat::SerialPort>();
   for (int i = 0; i < kIoOpenTries && !port->Open(kIoBoardPort); ++i)
     if (i + 1 < kIoOpenTries) plat::Sleep(kIoOpenPauseMs);
-  if (port->IsOpen()) port_ = std::move(port);
+  if (port->IsOpen())
+    port_ = std::move(port);
+  else
+    std::fprintf(stderr, "%s: %s (set %s to the board's device)\n", kIoBoardPort, port->OpenError().c_str(),
+                 plat::SerialPortVariable(kIoBoardPort).c_str());
 
   state_.fetch_or(kStateOpened);
   stop_ = false;
@@ -99,12 +104,15 @@ bool CoinShooter::QueueAndFlush(const char command[kIoFrameSize]) {
 
 int32_t CoinShooter::StartPayout() {
   if (payoutsPending_.load() != 0 || (state_.load() & kStatePayoutRunning)) return kStatusFail;
-  char start[kIoFrameSize];
-  MakeIoCommand(start, IO_OUT_PAYOUT, false);
-  if (!QueueAndFlush(start)) return kStatusFail;
+  // Marked before "%161" is handed over: the board's "@" may be parsed before this returns.
   payoutsPending_ = 1;
   state_.fetch_or(kStatePayoutRunning);
-  return kStatusOk;
+  char start[kIoFrameSize];
+  MakeIoCommand(start, IO_OUT_PAYOUT, false);
+  if (QueueAndFlush(start)) return kStatusOk;
+  payoutsPending_ = 0;
+  state_.fetch_and(~kStatePayoutRunning);
+  return kStatusFail;
 }
 
 void CoinShooter::Poll() {
@@ -138,7 +146,10 @@ void CoinShooter::SendQueue() {
     std::memcpy(pending, queue_, sizeof pending);
   }
   state_.fetch_or(kStateWriting);
-  for (int32_t i = 0; i < count; ++i) port_->Write(pending[i], kIoFrameSize);
+  // A board that does not take a frame in time is not answering: the rest of the queue is
+  // lost with it rather than holding up the poll thread, and the shut-down that waits for it.
+  for (int32_t i = 0; i < count && port_->Write(pending[i], kIoFrameSize, kIoWriteTimeoutMs); ++i) {
+  }
   {
     std::lock_guard lock(queueMutex_);
     queued_ = 0;

@@ -19,6 +19,7 @@ inline constexpr int kIoOpenTries = 50;
 inline constexpr uint32_t kIoOpenPauseMs = 100;
 inline constexpr uint32_t kIoPollPeriodMs = 10;
 inline constexpr uint32_t kIoMeterOnMs = 60;  // from when "%151" has been written
+inline constexpr uint32_t kIoWriteTimeoutMs = 100;  // a frame takes about 4 ms at 9600 baud
 inline constexpr int kIoQueueSize = 8;
 
 // Bytes fed into the frame assembler as if the board had sent them.
@@ -52,7 +53,7 @@ class CoinShooter {
 
   void Reset();
   // Opens COM3 (50 tries), starts both threads and publishes the driver, even when the port
-  // stayed closed (then the result is a failure and the threads only idle).
+  // stayed closed (then the result is a failure, stderr says why, and the threads only idle).
   int32_t Open();
   // Unpublishes the driver, stops and joins both threads, closes the port, resets.
   void Close();
@@ -72,8 +73,9 @@ class CoinShooter {
 
  protected:
   // Appends one command and hands the queue to the poll thread; false (nothing appended)
-  // while a send is pending or the queue is full.
-  bool QueueAndFlush(const char command[kIoFrameSize]);
+  // while a send is pending or the queue is full. Virtual so that a test can have the board
+  // answer a command before the call returns.
+  virtual bool QueueAndFlush(const char command[kIoFrameSize]);
   std::atomic<int32_t> meterPulses_{0};
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/geometry/colour.h"
@@ -162,7 +163,7 @@ TEST_F(TweenTimerTest, TweenFloatMoves) {
 }
 
 TEST(MapTouchPoint, IdentitySkewedAndDegenerate) {
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {512, 384}, {1023, 767}, {-5, 900}}) {
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {512, 384}, {1023, 767}}) {
     int32_t mx = x, my = y;
     MapTouchPoint(kIdentityTouchCalibration, mx, my);
     EXPECT_EQ(mx, x);
@@ -195,6 +196,40 @@ TEST(MapTouchPoint, IdentitySkewedAndDegenerate) {
   MapTouchPoint(flat, x, y);
   EXPECT_EQ(x, 20);   // 0 + (40 - 0) x 0.5
   EXPECT_EQ(y, 350);  // left edge: 0 + 700 x 0.5
+}
+
+// A calibration read from a damaged record: whatever its corners, the point lands on the screen
+// (0..1024 x 0..768, the identity's corners), and corners that enclose no area map as the
+// identity does.
+TEST(MapTouchPoint, DamagedCalibrationStaysOnTheScreen) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const DSTouchCalibration steep{{{0, 0, 0, 0}, {1, 0, kMax, kMin}, {0, 1, kMin, kMax}, {1, 1, kMax, kMax}}};
+  const DSTouchCalibration zero{};
+  const DSTouchCalibration rawOnALine{{{0, 0, 0, 0}, {100, 100, 1024, 0}, {200, 200, 0, 768}, {300, 300, 1024, 768}}};
+  const DSTouchCalibration screenOnALine{{{0, 0, 5, 5}, {1024, 0, 500, 500}, {0, 768, 100, 100}, {1024, 768, 9, 9}}};
+  const struct {
+    const char* what;
+    const DSTouchCalibration& cal;
+    int32_t x, y, sx, sy;
+  } cases[] = {
+      {"identity, off the screen", kIdentityTouchCalibration, -5, 900, 0, 768},
+      {"identity, far off", kIdentityTouchCalibration, kMax, kMin, 1024, 0},
+      {"steep, beyond the right", steep, 1023, 0, 1024, 0},
+      {"steep, beyond the bottom", steep, 0, 767, 0, 768},
+      {"steep, far off", steep, kMin, kMax, 0, 0},
+      {"all zero", zero, 512, 384, 512, 384},
+      {"all zero, corner", zero, 1023, 767, 1023, 767},
+      {"all zero, off the screen", zero, 2000, -3, 1024, 0},
+      {"raw corners on a line", rawOnALine, 300, 40, 300, 40},
+      {"screen corners on a line", screenOnALine, 700, 600, 700, 600},
+  };
+  for (const auto& c : cases) {
+    int32_t x = c.x, y = c.y;
+    MapTouchPoint(c.cal, x, y);
+    EXPECT_EQ(x, c.sx) << c.what;
+    EXPECT_EQ(y, c.sy) << c.what;
+  }
 }
 
 }  // namespace

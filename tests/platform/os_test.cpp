@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "platform/os/pty.h"
 #include "platform/os/random.h"
+#include "platform/os/serial_port.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -30,6 +34,51 @@ TEST(Clock, ManualClockWrapsAndSleepAdvancesIt) {
   uint32_t a = plat::TimeGetTime();
   plat::Sleep(2);
   EXPECT_GE(plat::TimeGetTime() - a, 2u);
+}
+
+TEST(SerialPort, WriteToALineNobodyReadsGivesUpOnTheProgramsClock) {
+  plat::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  plat::SerialPort port;
+  ASSERT_TRUE(port.OpenDevice(pty.SlavePath()));
+  plat::testclock::Install(0);
+  const char junk[256] = {};
+  int writes = 0;
+  // Nobody reads the other side: the line fills, then a write waits its time and fails.
+  while (port.Write(junk, sizeof junk, 100) && ++writes < 10000) {
+  }
+  const uint32_t now = plat::TimeGetTime();
+  plat::testclock::Uninstall();
+  ASSERT_LT(writes, 10000) << "the line never filled";
+  EXPECT_GE(now, 100u);
+  // Read again, the line takes frames again.
+  char buf[4096];
+  while (pty.Read(buf, sizeof buf, 50) > 0) {
+  }
+  EXPECT_TRUE(port.Write("%141", 4, 100));
+}
+
+TEST(SerialPort, AFailedOpenSaysWhichDeviceAndWhy) {
+  const auto file = std::filesystem::temp_directory_path() / ("brg_not_a_tty_" + std::to_string(::getpid()));
+  std::ofstream(file) << "x";
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {"/nonexistent/brg-tty", "cannot open /nonexistent/brg-tty: " + std::string(std::strerror(ENOENT))},
+      {file.string(), "cannot open " + file.string() + ": " + std::strerror(ENOTTY)},
+  };
+  for (const auto& c : cases) {
+    plat::SerialPort port;
+    EXPECT_FALSE(port.OpenDevice(c.path));
+    EXPECT_EQ(port.OpenError(), c.error);
+  }
+  std::filesystem::remove(file);
+  plat::SerialPort port;
+  EXPECT_FALSE(port.Open("LPT1"));
+  EXPECT_EQ(port.OpenError(), "cannot open LPT1: not a serial port name");
+  EXPECT_EQ(plat::SerialPortVariable("com3"), "BRGAME_COM3");
+  EXPECT_EQ(plat::SerialPortVariable("LPT1"), "");
 }
 
 class PathsTest : public ::testing::Test {

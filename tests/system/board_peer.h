@@ -1,8 +1,12 @@
 #pragma once
 // The board's side of the serial line for tests: a pseudo-terminal whose slave is COM3.
 // Every wait is bounded.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -41,8 +45,34 @@ class BoardPeer {
   BoardPeer() {
     EXPECT_TRUE(pty_.Open());
     plat::SetSerialPortPath("COM3", pty_.SlavePath());
+    // Opened before the driver takes the port for itself: the way to fill the line later.
+    filler_ = ::open(pty_.SlavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(filler_, 0);
   }
-  ~BoardPeer() { plat::SetSerialPortPath("COM3", ""); }
+  ~BoardPeer() {
+    if (filler_ >= 0) ::close(filler_);
+    plat::SetSerialPortPath("COM3", "");
+  }
+
+  // The board stops reading: the line towards it is filled until no room comes back for a
+  // while, so the driver's next write finds it full.
+  void StopReading() {
+    const char junk[256] = {};
+    pollfd p{filler_, POLLOUT, 0};
+    do {
+      while (::write(filler_, junk, sizeof junk) > 0) {
+      }
+      ASSERT_EQ(errno, EAGAIN);
+    } while (::poll(&p, 1, 200) > 0);
+  }
+  // The board reads again: whatever the line holds is dropped.
+  void Drain() {
+    char buf[4096];
+    while (pty_.Read(buf, sizeof buf, 50) > 0) {
+    }
+    pending_.clear();
+    frames_.clear();
+  }
 
   void Send(const std::string& bytes) { ASSERT_TRUE(pty_.Write(bytes.data(), bytes.size())); }
 
@@ -83,6 +113,7 @@ class BoardPeer {
 
  private:
   plat::PseudoTerminal pty_;
+  int filler_ = -1;
   std::string pending_;
   std::vector<Received> frames_;
   std::chrono::steady_clock::time_point lastLook_ = std::chrono::steady_clock::now();

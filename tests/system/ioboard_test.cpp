@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +133,71 @@ TEST_F(IoBoardTest, PayoutStartsOnceAndTheBoardsAtSignStopsIt) {
   EXPECT_EQ(board_->StartPayout(), kStatusOk);
 }
 
+// A board that answers a payout at once: its "@" has been parsed before StartPayout returns.
+class AnsweringBoard : public CoinShooterGame {
+ public:
+  explicit AnsweringBoard(boardtest::BoardPeer& peer) : peer_(peer) {}
+
+ protected:
+  bool QueueAndFlush(const char command[kIoFrameSize]) override {
+    if (!CoinShooterGame::QueueAndFlush(command)) return false;
+    if (std::string(command, kIoFrameSize) == "%161") {
+      EXPECT_EQ(peer_.ReadFrameTexts(1), Frames{"%161"});
+      peer_.Send("@   ");
+      EXPECT_EQ(peer_.ReadFrameTexts(1), Frames{"%160"});  // the driver's answer to the "@"
+    }
+    return true;
+  }
+
+ private:
+  boardtest::BoardPeer& peer_;
+};
+
+TEST(IoBoardPayout, PayoutDoneAtOnceIsNotLost) {
+  boardtest::BoardPeer peer;
+  AnsweringBoard board(peer);
+  ASSERT_EQ(board.Open(), kStatusOk);
+  ASSERT_EQ(peer.ReadFrameTexts(1), Frames{"%160"});
+  ASSERT_TRUE(WaitFor([&] { return !board.IsSendPending(); }));
+  for (int payout = 0; payout < 2; ++payout) {
+    ASSERT_EQ(board.StartPayout(), kStatusOk) << "payout " << payout;
+    EXPECT_EQ(board.PayoutsPending(), 0);
+    EXPECT_FALSE(board.State() & CoinShooter::kStatePayoutRunning);
+    ASSERT_TRUE(WaitFor([&] { return !board.IsSendPending(); }));
+  }
+}
+
+TEST_F(IoBoardTest, BoardThatStopsReadingCostsTheFrameNotTheShutDown) {
+  peer_->StopReading();
+  ASSERT_EQ(board_->QueueOutput(IO_OUT_COIN_BLOCK, true), kStatusOk);
+  ASSERT_EQ(board_->QueueOutput(IO_OUT_FLUSH, false), kStatusOk);
+  // Not taken in time: the frame is lost as to a board that does not answer, the queue is free.
+  const bool sendEnded = WaitFor([&] { return !board_->IsSendPending(); });
+  peer_->Drain();
+  if (sendEnded) {
+    ASSERT_EQ(board_->QueueOutput(IO_OUT_COIN_BLOCK, false), kStatusOk);
+    ASSERT_EQ(board_->QueueOutput(IO_OUT_FLUSH, false), kStatusOk);
+    EXPECT_EQ(peer_->ReadFrameTexts(1), Frames{"%141"});  // the board reads again: so does the port
+    AwaitSent();
+  }
+
+  peer_->StopReading();
+  board_->QueueOutput(IO_OUT_COIN_BLOCK, true);
+  board_->QueueOutput(IO_OUT_FLUSH, false);
+  auto closing = std::async(std::launch::async, [&] { board_->Close(); });
+  auto isClosed = [&] { return closing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+  const bool closed = WaitFor(isClosed);
+  // A write that never ends is let go so that the test can report it.
+  if (!closed) {
+    ASSERT_TRUE(WaitFor([&] {
+      peer_->Drain();
+      return isClosed();
+    }));
+  }
+  EXPECT_TRUE(sendEnded) << "the send was still pending while the board did not read";
+  EXPECT_TRUE(closed) << "Close() did not return while the board did not read";
+}
+
 TEST_F(IoBoardTest, NinthQueuedCommandIsDropped) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(board_->QueueOutput(i, i % 2 == 0), kStatusOk);
   EXPECT_EQ(board_->QueuedCount(), 8);
@@ -209,7 +277,12 @@ TEST(IoBoardNoPort, PortThatNeverOpensFailsAfterFiftyTriesButStillPublishes) {
   plat::testclock::Install(0);
   {
     CoinShooterGame board;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(board.Open(), kStatusFail);
+    // Once, not once a try: the device tried, why, and the setting that chooses it.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("COM3: cannot open /nonexistent/brg-tty: ") + std::strerror(ENOENT) +
+                  " (set BRGAME_COM3 to the board's device)\n");
     EXPECT_GE(plat::TimeGetTime(), 4900u);
     EXPECT_EQ(g_IoBoard.load(), &board);
     EXPECT_TRUE(board.State() & CoinShooter::kStateOpened);
