@@ -111,11 +111,18 @@ fi
   done
   status=0
   wait "$logo" || status=$?
-  # The programs' own last message, without the audio library's start-up noise (a log of that
-  # noise alone has none).
-  last=$(grep -v -e '^ALSA lib' -e 'jack' -e 'Jack' -e '^Cannot connect to server' "$log" | tail -n 1) || true
-  printf '\r\ncabinet ended with status %d%s: %s\r\nthe messages of the run: %s\r\n' "$status" "$how" \
-    "${last:-no message}" "$log"
+  # The programs' own last messages, without blank lines and the audio library's start-up noise
+  # (a log of that noise alone has none): a closing error takes several lines.
+  last=$(grep -v -e '^[[:space:]]*$' -e '^ALSA lib' -e 'jack' -e 'Jack' -e '^Cannot connect to server' "$log" |
+         tail -n 5) || true
+  printf '\r\ncabinet ended with status %d%s; ' "$status" "$how"
+  if [ -n "$last" ]; then
+    printf 'the last messages:\r\n'
+    printf '%s\n' "$last" | sed 's/[[:space:]]*$//; s/^/  /; s/$/\r/'
+  else
+    printf 'no message\r\n'
+  fi
+  printf 'the messages of the run: %s\r\n' "$log"
   [ -n "$how" ] || printf 'press q to stop the board\r\n'
 ) &
 launcher_pid=$!
