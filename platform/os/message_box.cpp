@@ -44,9 +44,10 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageKind
   // SDL centres the box on the screen when it has no parent window.
   if (SDL_ShowSimpleMessageBox(flags, cap.c_str(), msg.c_str(), nullptr) == 0) return;
   // The operator reading the log must not wait for a box that never came. SDL's error names only
-  // its last try (zenity), so the line says what both tries needed.
-  PrintLine(cap, "no message box could be shown: SDL found no X core font to draw it with (a bare Xvfb has "
-                 "none it can use) and no zenity program to show it instead");
+  // its last try (zenity), so the line says what both tries need; the usual missing piece is the
+  // fonts (a bare Xvfb has none SDL can use), but a display that has gone fails the same way.
+  PrintLine(cap, "no message box could be shown (SDL draws its box with the X server's core fonts, or "
+                 "else with the zenity program, which the set-up does not install)");
 }
 
 }  // namespace plat

@@ -55,7 +55,7 @@ TEST(MessageBox, WhereNoBoxCanOpenStderrSaysSoAfterTheText) {
     const std::string text = std::string(c.lead) + "brgame:not found\n";
     ASSERT_EQ(err.substr(0, text.size()), text) << err;
     // The second line gives the cause, not the last helper SDL happened to try.
-    const std::string noBox = std::string(c.lead) + "no message box could be shown: SDL found no X core font";
+    const std::string noBox = std::string(c.lead) + "no message box could be shown (SDL draws its box with the X server's core fonts";
     EXPECT_EQ(err.substr(text.size(), noBox.size()), noBox) << err;
     EXPECT_EQ(err.find("reported error"), std::string::npos) << err;
 
