@@ -19,8 +19,10 @@ case "${1:-}" in
 esac
 
 bash scripts/setup.sh
+# The tree the test command builds too (its test switch changes what is registered, not what is
+# compiled), but only what the cabinet needs: the programs and the generated folder.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target cabinet_programs boardsim
 
 generated=$root/build/cabinet
 cabinet=$root/build/run-cabinet
@@ -33,6 +35,8 @@ cp "$generated/d/BRGAME/brgame" "$cabinet/d/BRGAME/"
 cp -r "$generated/d/BRGAME/hxdata/." "$cabinet/d/BRGAME/hxdata/"
 
 out=$(mktemp -d)
+# The programs' messages, kept after the run.
+log=$root/build/run-cabinet.log
 xvfb_pid="" launcher_pid="" reader_pid=""
 
 # The processes a process started.
@@ -95,20 +99,31 @@ fi
   done
   cd "$cabinet"
   BRGAME_DRIVE_D=$cabinet/d BRGAME_DRIVE_E=$cabinet/usb BRGAME_COM3=$(cat "$out/board.path") \
-    ./logo > "$out/cabinet.log" 2>&1 &
+    ./logo > "$log" 2>&1 &
   logo=$!
+  how=""
   while kill -0 "$logo" 2>/dev/null; do
-    [ -e "$out/stop" ] && end_launcher "$logo"
+    if [ -e "$out/stop" ]; then
+      how=" (stopped by q)"
+      end_launcher "$logo"
+    fi
     sleep 0.2
   done
   status=0
   wait "$logo" || status=$?
-  [ -e "$out/stop" ] && exit 0
-  # The programs' own last message, without the audio library's start-up noise.
-  last=$(grep -v -e '^ALSA lib' -e 'jack' -e 'Jack' -e '^Cannot connect to server' "$out/cabinet.log" |
-         tail -n 1)
-  printf '\r\ncabinet ended with status %d: %s\r\npress q to stop the board\r\n' "$status" \
-    "${last:-no message}"
+  # The programs' own last messages, without blank lines and the audio library's start-up noise
+  # (a log of that noise alone has none): a closing error takes several lines.
+  last=$(grep -v -e '^[[:space:]]*$' -e '^ALSA lib' -e 'jack' -e 'Jack' -e '^Cannot connect to server' "$log" |
+         tail -n 5) || true
+  printf '\r\ncabinet ended with status %d%s; ' "$status" "$how"
+  if [ -n "$last" ]; then
+    printf 'the last messages:\r\n'
+    printf '%s\n' "$last" | sed 's/[[:space:]]*$//; s/^/  /; s/$/\r/'
+  else
+    printf 'no message\r\n'
+  fi
+  printf 'the messages of the run: %s\r\n' "$log"
+  [ -n "$how" ] || printf 'press q to stop the board\r\n'
 ) &
 launcher_pid=$!
 

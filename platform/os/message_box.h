@@ -1,7 +1,7 @@
 #pragma once
-// The modal message box. The text always goes to stderr as well; with a display it is also
-// shown in a box (SDL), centred on the screen, and when no box can be opened there stderr
-// says so after the text.
+// The modal message box. The text always goes to stderr as well, after "caption: " when there
+// is a caption; with a display it is also shown in a box (SDL), centred on the screen, and when
+// no box can be opened there stderr says so after the text.
 #include <string_view>
 
 namespace plat {

@@ -1,6 +1,7 @@
 // Text pictures drawn with real glyphs: digit sheets, single digits and the name alphabet.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/text/str_disp.h"
 #include "tools/mkassets/pictures.h"
@@ -51,11 +52,36 @@ Canvas DrawGlyphSheet(const Asset& a) {
   return c;
 }
 
+namespace {
+
+// The result counts step their 256-pixel cells by less than a cell, as pictures with margins
+// inside their cells expect: each digit keeps to its step, so that neighbours stay apart.
+struct SteppedCount {
+  std::string_view glyphs;  // the pictures' names up to the digit
+  int drawnWidth, spacing;  // as the screen lays them out
+};
+constexpr SteppedCount kSteppedCounts[] = {
+    {"data\\imgC\\KTP015_", 236, -80},  // after the normal game
+    {"data\\imgC\\KTP031_", 256, -88},  // after the bonus game
+};
+
+// How much of a cell, in its own pixels, the layout gives one digit.
+int ShownWidth(const Asset& a, int cellW) {
+  for (const SteppedCount& s : kSteppedCounts)
+    if (a.name.starts_with(s.glyphs)) return cellW * (s.drawnWidth + s.spacing) / s.drawnWidth;
+  return cellW;
+}
+
+}  // namespace
+
 Canvas DrawGlyph(const Asset& a) {
   int w = 0, h = 0;
   a.GetSize("size", &w, &h);
   Canvas c(w, h);
-  DrawTextCentred(c, a.Get("glyph", "0"), w / 2.0f, h / 2.0f, w - 2.0f, DigitStyle(a, h));
+  const int shown = ShownWidth(a, w);
+  // A stepped digit leaves a tenth of its step free, so two digits never touch.
+  const float maxWidth = shown == w ? w - 2.0f : shown * 0.9f;
+  DrawTextCentred(c, a.Get("glyph", "0"), w / 2.0f, h / 2.0f, maxWidth, DigitStyle(a, h));
   return c;
 }
 

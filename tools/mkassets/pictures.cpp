@@ -374,11 +374,11 @@ void LookCampaign(Look& l) {
   for (int k = 0; k < 12; ++k) l.c.Ellipse(40.0f + k * (l.w - 80) / 11.0f, l.h - 30.0f, 10, 10, WithAlpha(l.c2, 150));
 }
 
+// The maker's logo alone: the launcher shows it before the game and again after it has ended.
 void LookSplash(Look& l) {
   l.c.Fill(l.c1);
   l.c.RoundFrame(20, 20, l.w - 40, l.h - 40, 30, 6, l.c2);
-  DrawTextCentred(l.c, l.text, l.w / 2.0f, l.h * 0.45f, l.w * 0.8f, Caption(static_cast<int>(l.h * 0.18f), l.c2, {0, 0, 0, 0}, 0));
-  DrawTextCentred(l.c, "LOADING", l.w / 2.0f, l.h * 0.7f, l.w * 0.5f, Caption(28, Darker(l.c2, 0.8f), {0, 0, 0, 0}, 0));
+  DrawTextCentred(l.c, l.text, l.w / 2.0f, l.h / 2.0f, l.w * 0.8f, Caption(static_cast<int>(l.h * 0.18f), l.c2, {0, 0, 0, 0}, 0));
 }
 
 using LookFn = std::function<void(Look&)>;
