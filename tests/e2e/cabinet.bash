@@ -69,6 +69,20 @@ _start_in_game() {
 
 start_game() { _start_in_game ./brgame; }
 
+# The cabinet booted by its launcher from the cabinet folder: $logo_pid is the launcher and, once
+# it has started the game, $game_pid the game (the launcher's child, not the test's).
+start_launcher() {
+  release_keys
+  (cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
+     SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
+  logo_pid=$!
+  _game_started() {
+    kill -0 "$logo_pid" 2>/dev/null || fail "logo ended early"
+    child_of "$logo_pid" "$game/brgame"
+  }
+  wait_until 60 "logo did not start the game" _game_started
+}
+
 # The game started at a screen by brgame_from (MODULE [ARGS...], see its --help); module 0 runs
 # the resident module alone, for the tests of what it does under any screen.
 start_game_from() { _start_in_game "$build/tests/brgame_from" "$@"; }
@@ -89,14 +103,19 @@ wait_exit() {
 }
 
 # The fatal-error screen as a person sees it: waits until the bands and the error picture are
-# on the screen, keeps the screenshot as $work/fatal.png, then closes it with Escape.
-dismiss_fatal_screen() {
+# on the screen and keeps the screenshot as $work/fatal.png.
+wait_fatal_screen() {
   _fatal_shown() {
     screenshot "$work/fatal.png" || return 1
     [ "$(convert "$work/fatal.png" -crop 1x1+512+2 +repage -format '%[fx:b>0.5 && r<0.5]' info: 2>/dev/null)" = 1 ] &&
       [ "$(convert "$work/fatal.png" -crop 40x40+492+280 +repage -format '%[fx:mean>0.6]' info: 2>/dev/null)" = 1 ]
   }
   wait_until 60 "no error screen with its bands and picture" _fatal_shown
+}
+
+# The fatal-error screen waited for, then closed with Escape.
+dismiss_fatal_screen() {
+  wait_fatal_screen
   xdotool key Escape
 }
 

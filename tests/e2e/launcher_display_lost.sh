@@ -11,21 +11,11 @@ trap '[ -n "$logo_pid" ] && kill "$logo_pid" 2>/dev/null; cleanup' EXIT
 make_cabinet
 find_own_x_server
 
-# No board: COM3 names a device that does not exist.
-release_keys
-(cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-   SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
-logo_pid=$!
-_game_started() {
-  kill -0 "$logo_pid" 2>/dev/null || fail "logo ended without starting the game"
-  child_of "$logo_pid" "$game/brgame"
-}
-wait_until 60 "logo did not start the game" _game_started
-_fatal_shown() {
-  screenshot "$work/fatal.png" || return 1
-  [ "$(convert "$work/fatal.png" -crop 40x40+492+280 +repage -format '%[fx:mean>0.6]' info: 2>/dev/null)" = 1 ]
-}
-wait_until 120 "no error screen for the missing board" _fatal_shown
+# No board: COM3 names a device that does not exist. The X server goes once the game has given
+# up on the port and its error screen shows (not while the launcher's logo, as bright, is up).
+start_launcher
+wait_stderr 600 "COM3: cannot open $tty"
+wait_fatal_screen
 
 kill -KILL "$xserver_pid"
 # Its display number is free for the next server started on the machine: nothing of this test

@@ -35,15 +35,7 @@ prepare_record() {
 
 # The cabinet booted by its launcher; $game_pid is the game, a child of the launcher.
 boot_cabinet() {
-  release_keys
-  (cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-     SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
-  logo_pid=$!
-  _game_started() {
-    kill -0 "$logo_pid" 2>/dev/null || fail "logo ended early"
-    child_of "$logo_pid" "$game/brgame"
-  }
-  wait_until 60 "logo did not start the game" _game_started
+  start_launcher
   # The game's window, not the launcher's.
   _game_window() {
     window=$(xdotool search --pid "$game_pid" --name '^Kurumaru$' 2>/dev/null | head -n 1 || true)
