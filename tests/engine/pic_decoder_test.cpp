@@ -5,22 +5,12 @@
 #include <vector>
 
 #include "engine/picture/pic_decoder.h"
+#include "tests/support/pic_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A PIC header for w x h; `packets` are 4-byte {chained, size, type, mask} records.
-Bytes PicHeader(int w, int h, std::vector<std::array<uint8_t, 4>> packets) {
-  Bytes b(104, 0);
-  std::memcpy(b.data() + 88, "PICT", 4);
-  b[92] = static_cast<uint8_t>(w >> 8);
-  b[93] = static_cast<uint8_t>(w);
-  b[94] = static_cast<uint8_t>(h >> 8);
-  b[95] = static_cast<uint8_t>(h);
-  for (const auto& p : packets) b.insert(b.end(), p.begin(), p.end());
-  return b;
-}
+using pictest::PicHeader;
 
 Bytes Cat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -8,10 +8,12 @@
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/files.h"
+#include "tests/support/pic_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using pictest::RlePic;
 
 Bytes Fixture(const std::string& name) {
   auto bytes = plat::ReadFileBytes(std::string(BRG_SOURCE_DIR) + "/tests/engine/fixtures/pictures/" + name);
@@ -152,20 +154,6 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   EXPECT_EQ(info.format, plat::PictureFormat::Png);
   EXPECT_EQ(info.width, 3u);
   EXPECT_EQ(info.height, 2u);
-}
-
-// A run-length PIC of w x h, one run a row.
-Bytes RlePic(uint16_t w, uint16_t h) {
-  Bytes b(104, 0);
-  std::memcpy(b.data() + 88, "PICT", 4);
-  b[92] = static_cast<uint8_t>(w >> 8);
-  b[93] = static_cast<uint8_t>(w);
-  b[94] = static_cast<uint8_t>(h >> 8);
-  b[95] = static_cast<uint8_t>(h);
-  for (uint8_t v : {0, 8, 2, 0xE0}) b.push_back(v);
-  for (uint16_t y = 0; y < h; ++y)
-    for (int v : {128, w >> 8, w & 0xFF, 10, 20, 30}) b.push_back(static_cast<uint8_t>(v));
-  return b;
 }
 
 // The size a loader would give a picture, read without decoding it: a picture whose header

@@ -14,6 +14,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "system/qr/qr_encoder.h"
+#include "tests/support/pic_bytes.h"
 
 namespace qrtest {
 
@@ -139,13 +140,8 @@ inline std::string BmpOf(uint32_t w, uint32_t h) {
 }
 
 inline std::string PicOf(uint16_t w, uint16_t h) {
-  std::string pic(88, '\0');
-  pic += "PICT";
-  pic += {char(w >> 8), char(w), char(h >> 8), char(h)};
-  pic += std::string(8, '\0');
-  pic += {0, 8, 2, char(0xE0)};
-  for (uint16_t y = 0; y < h; ++y) pic += {char(128), char(w >> 8), char(w), 10, 20, 30};
-  return pic;
+  const std::vector<uint8_t> pic = pictest::RlePic(w, h);
+  return std::string(pic.begin(), pic.end());
 }
 
 }  // namespace qrtest
