@@ -72,12 +72,14 @@ CDS_Texture* CreateTextureObject() { return CreateDeviceObject<CDS_Texture>(); }
 bool ReadPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
   width = height = 0;
   DSPicInfo pic;
-  if (ParsePicHeader(bytes, pic, size) != 0 && PicTooLarge(pic)) return false;
-  // A PIC that does not convert is read as the picture file it may also be, as the loaders do.
-  if (CheckPic(bytes, size, pic) != 0) {
-    width = static_cast<uint32_t>(pic.width);
-    height = static_cast<uint32_t>(pic.height);
-    return true;
+  if (ParsePicHeader(bytes, pic, size) != 0) {
+    if (PicTooLarge(pic)) return false;
+    // A PIC that does not convert is read as the picture file it may also be, as the loaders do.
+    if (CheckPic(bytes, size, pic) != 0) {
+      width = static_cast<uint32_t>(pic.width);
+      height = static_cast<uint32_t>(pic.height);
+      return true;
+    }
   }
   plat::PictureInfo info;
   if (!plat::GetPictureInfo(bytes, size, info)) return false;

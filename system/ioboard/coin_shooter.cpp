@@ -148,8 +148,8 @@ void CoinShooter::SendQueue() {
   state_.fetch_or(kStateWriting);
   // A board that does not take a frame in time is not answering: the rest of the queue is
   // lost with it rather than holding up the poll thread, and the shut-down that waits for it.
-  for (int32_t i = 0; i < count && port_->Write(pending[i], kIoFrameSize, kIoWriteTimeoutMs); ++i) {
-  }
+  for (int32_t i = 0; i < count; ++i)
+    if (!port_->Write(pending[i], kIoFrameSize, kIoWriteTimeoutMs)) break;
   {
     std::lock_guard lock(queueMutex_);
     queued_ = 0;
