@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -342,12 +343,14 @@ class ScreenTest : public ::testing::Test {
   uint32_t Pixel(int x, int y) {
     uint32_t p = 0;
     if (LastFrameDrawn()) D3D().device->ReadBackBuffer(x, y, 1, 1, &p);
+    KeepPixel(x, y, p);
     return p | 0xFF000000u;
   }
   std::vector<uint32_t> Capture() {
     std::vector<uint32_t> px;
     if (LastFrameDrawn()) {
       D3D().device->ReadBackBuffer(px);
+      KeepCapture(px);
     } else {
       px.assign(size_t(kScreenW) * kScreenH, 0xFF000000u);
     }
@@ -381,6 +384,34 @@ class ScreenTest : public ::testing::Test {
     }
     return false;
   }
+  // With BRG_CAPTURE_DIR set, each read-back is also kept there: a whole screen as raw ARGB
+  // (Suite.Test.N.argb), a pixel as a line of Suite.Test.pixels, so two builds can be shown to
+  // draw the same pictures.
+  static std::string KeptName(const std::string& suffix) {
+    const char* dir = std::getenv("BRG_CAPTURE_DIR");
+    if (!dir || !*dir) return {};
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + suffix;
+    for (char& c : name)
+      if (c == '/') c = '_';
+    return std::string(dir) + "/" + name;
+  }
+  void KeepCapture(const std::vector<uint32_t>& px) {
+    const std::string name = KeptName(std::to_string(captures_++) + ".argb");
+    if (name.empty()) return;
+    if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
+      std::fwrite(px.data(), sizeof(uint32_t), px.size(), f);
+      std::fclose(f);
+    }
+  }
+  static void KeepPixel(int x, int y, uint32_t p) {
+    const std::string name = KeptName("pixels");
+    if (name.empty()) return;
+    if (std::FILE* f = std::fopen(name.c_str(), "a")) {
+      std::fprintf(f, "%d %d %08x\n", x, y, p);
+      std::fclose(f);
+    }
+  }
   bool LastFrameDrawn() {
     if (!pixelsDrawn_) ADD_FAILURE() << "the screen was looked at after frames stepped without their pixels"
                                         " (RunUntil or Frames): use WatchUntil, or a Frame before the look";
@@ -412,6 +443,7 @@ class ScreenTest : public ::testing::Test {
   std::vector<SoundStart> sounds_;
   std::vector<VoiceRequest> voices_;
   bool pixelsDrawn_ = true;  // the last frame's pixels are in the back buffer
+  int captures_ = 0;
 };
 
 }  // namespace screentest
