@@ -8,7 +8,7 @@
 # list). It passes when none of them grows from play 10 to the last play, every play is in the
 # bookkeeping file and every code offered is counted as issued.
 #
-#   bash bench/day_run.sh BUILD [PLAYS] [FIGURES]     (inside xvfb-run, or with a DISPLAY)
+#   bash bench/day_run.sh BUILD [PLAYS] [FIGURES]     (under own_display.bash, or with a DISPLAY)
 #
 # PLAYS is 50 by default; FIGURES (BUILD/day-run.txt by default) gets the figures.
 set -u

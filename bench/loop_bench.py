@@ -23,6 +23,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from cabinet_host import XServer, cabinet_env  # noqa: E402
+
 # The device's first frame, then the loading screen's 7 steps of two frames each; the next
 # present is the loop's first.
 LOADING_PRESENTS = 15
@@ -48,31 +51,6 @@ def read_log(path):
     if not lines:
         return 0, []
     return int(lines[0]), [int(x) for x in lines[1:]]
-
-
-class Xvfb:
-    """A private X server on a display number well away from the ones others pick first."""
-
-    def __init__(self):
-        for number in range(300 + os.getpid() % 200, 1000):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if self.proc.poll() is None and os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                self.display = f":{number}"
-                return
-            self.proc.kill()
-            self.proc.wait()
-        sys.exit("no X server could be started")
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait()
 
 
 class Board:
@@ -115,9 +93,7 @@ class Game:
         cab = f"{work}/cabinet"
         shutil.copytree(f"{build}/cabinet", cab, symlinks=True)
         self.log = f"{work}/presents.log"
-        env = dict(os.environ, DISPLAY=display, BRGAME_DRIVE_D=f"{cab}/d", BRGAME_DRIVE_E=f"{cab}/usb",
-                   BRGAME_COM3=tty, BRGAME_WINDOWED="1", SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim,
-                   BRG_PRESENT_LOG=self.log)
+        env = cabinet_env(cab, tty, DISPLAY=display, LD_PRELOAD=shim, BRG_PRESENT_LOG=self.log)
         env.pop("SDL_VIDEODRIVER", None)
         self.err = open(f"{work}/game.err", "w")
         self.exec_ns = time.time_ns()
@@ -184,7 +160,7 @@ def module_requests(game):
 
 def measure_screen(build, shim, name, args, settle, touch, seconds):
     with tempfile.TemporaryDirectory() as work:
-        xvfb = Xvfb()
+        xvfb = XServer()
         board = Board(build)
         game = Game(build, work, xvfb.display, shim, board.tty, (f"{build}/tests/brgame_from", *args))
         stop = threading.Event()
@@ -225,7 +201,7 @@ class Floor:
 def measure_floor(build, layers, seconds):
     """The floor's presents by its CPU: it presents every frame it draws, so CPU over time
     and the frames its pacing allows are the figure."""
-    xvfb = Xvfb()
+    xvfb = XServer()
     floor = Floor(build, xvfb.display, layers)
     try:
         time.sleep(2)
@@ -275,7 +251,7 @@ def run(build, shim, seconds, startups, repeats=1):
     starts, phases = [], []
     for i in range(max(1, startups)):
         with tempfile.TemporaryDirectory() as work:
-            xvfb = Xvfb()
+            xvfb = XServer()
             board = Board(build)
             game = Game(build, work, xvfb.display, shim, board.tty)
             try:
@@ -298,7 +274,7 @@ def run(build, shim, seconds, startups, repeats=1):
         # The resident screen alone (its overlays over black, no game screen under it): the
         # test program that starts the game as brgame does, with module 0.
         with tempfile.TemporaryDirectory() as work:
-            xvfb = Xvfb()
+            xvfb = XServer()
             board = Board(build)
             game = Game(build, work, xvfb.display, shim, board.tty, (f"{build}/tests/brgame_from", "0"))
             try:

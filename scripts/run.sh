@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/cabinet_host.bash
 
 fresh=0
 case "${1:-}" in
@@ -77,16 +78,7 @@ stop_cabinet() {
 trap stop_cabinet EXIT
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  # Xvfb picks a free display and writes its number when it is ready.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$out/display" 2> "$out/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -s "$out/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$out/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-  done
-  [ -s "$out/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(head -n 1 "$out/display")
+  start_x_server "$out" || exit 1
 else
   export BRGAME_WINDOWED=${BRGAME_WINDOWED:-1}
 fi
@@ -98,8 +90,7 @@ fi
     sleep 0.1
   done
   cd "$cabinet"
-  BRGAME_DRIVE_D=$cabinet/d BRGAME_DRIVE_E=$cabinet/usb BRGAME_COM3=$(cat "$out/board.path") \
-    ./logo > "$log" 2>&1 &
+  cabinet_exec "$cabinet" "$(cat "$out/board.path")" ./logo > "$log" 2>&1 &
   logo=$!
   how=""
   while kill -0 "$logo" 2>/dev/null; do

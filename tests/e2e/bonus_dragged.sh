@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bonus game played by a finger circling the ball, started by brgame_from: held circles
 # round the ball turn it, so the result after the bonus is asked for with a count above 0, and
-# its certificate shows the rank handed on. Runs inside xvfb-run; $1 is the build directory.
+# its certificate shows the rank handed on. Runs on an X server of its own; $1 is the build
+# directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 source "$(dirname "$0")/whole_play.bash"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bonus game left untouched, started by brgame_from: the play runs out with no turn, the
 # missed banner shows, the result after the bonus is asked for with a bonus score of 0, and the
-# bonus grade handed on is 1. Runs inside xvfb-run; $1 is the build directory.
+# bonus grade handed on is 1. Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 source "$(dirname "$0")/screen_pictures.bash"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # brgame opens one 1024x768 window titled "Kurumaru", keeps presenting frames, and Escape ends
 # it with exit status 0. It runs from its cabinet folder with the board, which the resident
-# module needs to start. Runs inside xvfb-run; $1 is the build directory.
+# module needs to start. Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
@@ -25,7 +25,7 @@ top=$(convert "$shot" -crop 1024x360+0+0 +repage -format '%[fx:mean]' info:)
 [ "$top" = "0" ] || fail "the screen above the credit panel is not black (mean $top)"
 kill -0 "$game_pid" 2>/dev/null || fail "brgame stopped by itself"
 
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit 30
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "PASS"

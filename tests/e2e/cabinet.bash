@@ -12,7 +12,9 @@ board_fd=""
 tty=/nonexistent/tty
 # The test's name for its kept files: the script, and the row a table script is given ($3).
 keep_name=$(basename "$0" .sh)${3:+_${3##*/}}
-source "$(dirname "${BASH_SOURCE[0]}")/wait.bash"
+kit=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$kit/../../scripts/cabinet_host.bash"
+source "$kit/wait.bash"
 
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
@@ -58,23 +60,29 @@ start_board() {
   [ -e "$tty" ] || fail "boardsim gave no pseudo-terminal: $(cat "$work/board.out")"
 }
 
-# A program of the game's folder run as the cabinet runs it: from that folder, with the drive map
-# and the board's port.
-_start_in_game() {
+# A program run as the cabinet runs it (cabinet_exec: the drive map and the board's port),
+# windowed and silent, from folder DIR; its output in game.out and game.err, its pid in $!.
+#   start_in DIR PROGRAM [ARG...]
+start_in() {
+  local dir=$1
+  shift
   release_keys
-  (cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-     SDL_AUDIODRIVER=dummy exec "$@" > "$work/game.out" 2> "$work/game.err") &
+  (cd "$dir" && BRGAME_WINDOWED=1 SDL_AUDIODRIVER=dummy cabinet_exec "$cab" "$tty" "$@" \
+     > "$work/game.out" 2> "$work/game.err") &
+}
+
+# A program of the game's folder, the game's pid $game_pid.
+start_in_game() {
+  start_in "$game" "$@"
   game_pid=$!
 }
 
-start_game() { _start_in_game ./brgame; }
+start_game() { start_in_game ./brgame; }
 
 # The cabinet booted by its launcher from the cabinet folder: $logo_pid is the launcher and, once
 # it has started the game, $game_pid the game (the launcher's child, not the test's).
 start_launcher() {
-  release_keys
-  (cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-     SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
+  start_in "$cab" ./logo
   logo_pid=$!
   _game_started() {
     kill -0 "$logo_pid" 2>/dev/null || fail "logo ended early"
@@ -85,7 +93,14 @@ start_launcher() {
 
 # The game started at a screen by brgame_from (MODULE [ARGS...], see its --help); module 0 runs
 # the resident module alone, for the tests of what it does under any screen.
-start_game_from() { _start_in_game "$build/tests/brgame_from" "$@"; }
+start_game_from() { start_in_game "$build/tests/brgame_from" "$@"; }
+
+# The bookkeeping file read and patched through the record's layout (kuru_record.py): the record
+# as JSON, one number of it (kuru FILE get FIELD) or one written (kuru FILE set FIELD VALUE).
+kuru() { python3 "$kit/kuru_record.py" "$@"; }
+# One number of the record's first copy by its field's name: record FILE FIELD, e.g. total or
+# error_history[0].module_and_code.
+record() { kuru "$1" get "$2"; }
 
 # Waits (at most $1 s, 60 by default) for the game to end and sets $status; a message box still
 # open is dismissed.

@@ -26,9 +26,9 @@ wait_exit 120
 wait_stderr 10 'Error running = No:( 0007 )'
 grep -q '画面の初期化に失敗' "$work/game.err" || fail "error 7 without its text"
 [ -f "$log" ] || fail "no bookkeeping file"
-boot=$(record "$log" 0x40)
-[ "$(record "$log" 0x48)" -eq "$boot" ] || fail "the newest history entry is not of this boot ($boot)"
-entry=$(record "$log" 0x50)
+boot=$(record "$log" boot_count)
+[ "$(record "$log" 'error_history[0].boot_count')" -eq "$boot" ] || fail "the newest history entry is not of this boot ($boot)"
+entry=$(record "$log" 'error_history[0].module_and_code')
 [ "$entry" -eq $(( 2 << 16 | 7 )) ] || fail "history entry $(printf '%#x' "$entry"), not module 2 code 7"
 cmp -s "$log" "$game/_KuruLog_B.log" || fail "main and backup differ"
 echo "PASS"

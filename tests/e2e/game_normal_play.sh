@@ -4,7 +4,7 @@
 # hole centres during play, which serves balls; the result handed on equals the score digits on
 # the FINISH frame.
 # With the debug option, key F ends the play with a score of 9.
-# Runs inside xvfb-run; $1 is the build directory.
+# Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 # KEEP_SHOTS=<dir> keeps the screenshots for a look.
@@ -74,10 +74,7 @@ shot_cmd() {
   done
   echo "run"
 } > "$work/gdb.cmd"
-(cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-   SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 2 --play-time 0 \
-   > "$work/game.out" 2> "$work/game.err") &
-game_pid=$!
+start_in_game gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 2 --play-time 0
 wait_window
 _have() { [ -f "$work/$1.png" ]; }
 wait_until 90 "READY was not reached" _have ready

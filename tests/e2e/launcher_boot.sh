@@ -3,7 +3,7 @@
 # borderless 800x600 window at (0, 0) showing the logo picture, starts `brgame` about two seconds
 # later from the first of D: .. G: whose BRGAME folder holds it, and waits for it; Escape ends the
 # game, the logo stays, and Escape ends the launcher with status 0. Once with the game on D:,
-# once with it only on F:. Runs inside xvfb-run; $1 is the build directory.
+# once with it only on F:. Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 logo_pid=""
@@ -43,9 +43,7 @@ boot_from() {
     board_pid=""
   fi
   start_board
-  release_keys
-  (cd "$cab" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_DRIVE_F=$cab/f BRGAME_COM3=$tty \
-     BRGAME_WINDOWED=1 SDL_AUDIODRIVER=dummy exec ./logo > "$work/game.out" 2> "$work/game.err") &
+  BRGAME_DRIVE_F=$cab/f start_in "$cab" ./logo
   logo_pid=$!
   logo_start=$(started_at "$logo_pid")
 
@@ -67,7 +65,7 @@ boot_from() {
   wait_until 60 "no bookkeeping files in $folder" _bookkeeping_written "$folder"
 
   # Escape ends the game; the launcher is back, showing its logo.
-  xdotool key --window "$window" Escape || xdotool key Escape
+  send_escape
   pid=$game_pid
   game_pid=""
   wait_until 60 "Escape did not end the game" _gone "$pid"

@@ -2,7 +2,7 @@
 # After a play: the name entry typed by clicks (た, こ, や), OK, the curtain editor with mark 6
 # and cloth 2 chosen, OK; both screens checked on screenshots at their pictures' places, and
 # the bookkeeping file holding the play with that name and those designs.
-# Runs inside xvfb-run; $1 is the build directory, $2 the source directory.
+# Runs on an X server of its own; $1 is the build directory, $2 the source directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 src=$2
@@ -74,7 +74,7 @@ _play_logged() {
   [ "$(python3 "$src/tests/game/play_log_reader.py" "$log" $((1 * 5 + 2)) 2>/dev/null)" = "41 5 6 2 305F30533084" ]
 }
 wait_until 30 "the play with たこや, mark 6 and cloth 2 is not in the bookkeeping file" _play_logged
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
 _play_logged || fail "the play log changed at the end: $wait_detail"

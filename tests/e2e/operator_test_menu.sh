@@ -3,7 +3,7 @@
 # chooses: into BOOKKEEPING and back, into SPEAKER SETTING, MASTER VOLUME to 0 %, out, and the
 # top page's EXIT saves it into the bookkeeping file while the game runs on. Each press waits
 # for the menu's answer on the screen before the next.
-# Runs inside xvfb-run; $1 is the build directory.
+# Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
@@ -22,7 +22,7 @@ step() {
 
 # Loaded: the credit panel is drawn at the bottom right.
 wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
-wait_file_u32 30 "$log" 0x858 -eq 10 "master volume not 10 before the test menu"
+wait_record 30 "$log" master_volume -eq 10 "master volume not 10 before the test menu"
 # The test-mode background, faded in.
 hold test wait_pixel 30 1000 740 202040 "no test-mode background"
 wait_still 30
@@ -39,16 +39,16 @@ step test "MASTER VOLUME's options"
 step service "cursor to ( 000 ) %"
 step test "( 000 ) %"
 [ "$(convert "$shot" -format '%[hex:p{1000,740}]' info: | cut -c1-6)" = 202040 ] || fail "the test mode left early"
-[ "$(record "$log" 0x858)" -eq 10 ] || fail "the volume reached the file before EXIT"
+[ "$(record "$log" master_volume)" -eq 10 ] || fail "the volume reached the file before EXIT"
 step touch "cursor up to the page's EXIT"
 step test "the page's EXIT"
 step touch "cursor up"
 step touch "cursor up to EXIT TO SAVE CHANGINGS"
-hold test wait_file_u32 30 "$log" 0x858 -eq 0 "master volume not 0 in the file after EXIT"
+hold test wait_record 30 "$log" master_volume -eq 0 "master volume not 0 in the file after EXIT"
 kill -0 "$game_pid" 2>/dev/null || fail "brgame ended with the test menu"
 
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
-[ "$(record "$log" 0x858)" -eq 0 ] || fail "master volume after the run"
+[ "$(record "$log" master_volume)" -eq 0 ] || fail "master volume after the run"
 echo "PASS"

@@ -7,7 +7,7 @@ the cut left, so each run is also a start after a cut.
 
     power_cut.py BUILD_DIR RUNS [SEED]
 
-Runs inside an X display (xvfb-run). Prints one line a run and a summary; exit status 1 when
+Runs on an X display (own_display.bash). Prints one line a run and a summary; exit status 1 when
 a coin was lost or a start failed.
 """
 import os
@@ -21,8 +21,11 @@ import tempfile
 import time
 import tty
 
-COPY_SIZE = 8480          # one copy of the record in a bookkeeping file
-TOTAL_OFFSET = 0x848      # the TOTAL counter in the record
+import kuru_record
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from cabinet_host import cabinet_env  # noqa: E402
+
 IDLE, COIN = b"#FF ", b"#EF "
 COIN_PULSE = 0.05
 REFRESH = 0.1
@@ -35,11 +38,12 @@ def voted_total(path):
         data = open(path, "rb").read()
     except OSError:
         return None
-    if len(data) < 3 * COPY_SIZE:
+    if len(data) < kuru_record.COPIES * kuru_record.COPY:
         return None
+    offset, kind = kuru_record.locate("total")
     out = bytearray()
-    for k in range(4):
-        a, b, c = (data[i * COPY_SIZE + TOTAL_OFFSET + k] for i in range(3))
+    for k in range(kuru_record.size_of(kind)):
+        a, b, c = (data[i * kuru_record.COPY + offset + k] for i in range(kuru_record.COPIES))
         if a == b or a == c:
             out.append(a)
         elif b == c:
@@ -113,8 +117,7 @@ def run_once(build, cab, rng, index, log):
     game = os.path.join(cab, "d", "BRGAME")
     before = stored_total(game)
     board = Board()
-    env = dict(os.environ, BRGAME_DRIVE_D=os.path.join(cab, "d"), BRGAME_DRIVE_E=os.path.join(cab, "usb"),
-               BRGAME_COM3=board.path, BRGAME_WINDOWED="1", SDL_AUDIODRIVER="dummy")
+    env = cabinet_env(cab, board.path)
     err = open(os.path.join(cab, "game.err"), "wb")
     proc = subprocess.Popen(["./brgame"], cwd=game, env=env, stdout=subprocess.DEVNULL, stderr=err)
     try:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cabinet boots from its folder with the board: a coin becomes a play on the counters, the
 # rental list is taken in from the stand-in drive, and Escape ends the run with the final save.
-# Runs inside xvfb-run; $1 is the build directory.
+# Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
@@ -25,16 +25,16 @@ wait_board_line 30 '%140' "coins were not blocked at start"
 # Runs at least 5 s after loading, so that the operating seconds have something to count.
 _ran_5s() { [ $(( $(_now_ms) - loaded )) -ge 5000 ]; }
 wait_until 30 "the clock stopped" _ran_5s
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
 log=$game/_KuruLog_M.log
-[ "$(record "$log" 0x848)" -eq 1 ] || fail "TOTAL $(record "$log" 0x848) after one coin"
-[ "$(record "$log" 0x84C)" -eq 1 ] || fail "NOW $(record "$log" 0x84C) after one coin"
-[ "$(record "$log" 0x40)" -eq 1 ] || fail "boot count"
-[ "$(record "$log" 0x44)" -ge 3 ] || fail "operating seconds $(record "$log" 0x44)"
-[ "$(record "$log" 0x858)" -eq 10 ] || fail "master volume default"
-[ "$(record "$log" 0x50)" -eq 0 ] || fail "an error history entry after a clean run"
+[ "$(record "$log" total)" -eq 1 ] || fail "TOTAL $(record "$log" total) after one coin"
+[ "$(record "$log" now)" -eq 1 ] || fail "NOW $(record "$log" now) after one coin"
+[ "$(record "$log" boot_count)" -eq 1 ] || fail "boot count"
+[ "$(record "$log" operating_seconds)" -ge 3 ] || fail "operating seconds $(record "$log" operating_seconds)"
+[ "$(record "$log" master_volume)" -eq 10 ] || fail "master volume default"
+[ "$(record "$log" 'error_history[0].module_and_code')" -eq 0 ] || fail "an error history entry after a clean run"
 # The rental list on the stand-in drive was taken in.
 [ -f "$game/Media/rqrdlist.rqr" ] || fail "QR list not imported"
 [ ! -f "$cab/usb/rqrdlist.rqr" ] || fail "QR list left on the drive"

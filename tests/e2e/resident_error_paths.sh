@@ -2,7 +2,8 @@
 # The start-up's error paths as a person sees them: without data.bin the game ends with error 9,
 # its message on stderr and its entry in the error history; without the board it ends with
 # error 12 after the open tries and leaves the bookkeeping files byte-identical; a missing rank
-# QR picture stops the start-up with error 9 too. Runs inside xvfb-run; $1 is the build directory.
+# QR picture stops the start-up with error 9 too. Runs on an X server of its own; $1 is the
+# build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 make_cabinet
@@ -18,9 +19,9 @@ grep -q 'cannot load .*data\.bin: missing' "$work/game.err" || fail "error 9 wit
 wait_exit
 [ "$status" -eq 9 ] || fail "exit status $status after the missing data pack"
 log=$game/_KuruLog_M.log
-[ "$(record "$log" 0x40)" -eq 1 ] || fail "boot count $(record "$log" 0x40)"
-[ "$(record "$log" 0x48)" -eq 1 ] || fail "history entry's boot count"
-[ "$(record "$log" 0x50)" -eq 9 ] || fail "history entry $(record "$log" 0x50), not module 0 code 9"
+[ "$(record "$log" boot_count)" -eq 1 ] || fail "boot count $(record "$log" boot_count)"
+[ "$(record "$log" 'error_history[0].boot_count')" -eq 1 ] || fail "history entry's boot count"
+[ "$(record "$log" 'error_history[0].module_and_code')" -eq 9 ] || fail "history entry $(record "$log" 'error_history[0].module_and_code'), not module 0 code 9"
 cmp -s "$log" "$game/_KuruLog_B.log" || fail "main and backup differ"
 kill "$board_pid" 2>/dev/null
 board_pid=""
@@ -47,5 +48,5 @@ wait_stderr 300 'Error running = No:( 0009 )'
 wait_exit
 [ "$status" -eq 9 ] || fail "exit status $status without QR_05.jpg"
 grep -q 'cannot load .*QR_05\.jpg: missing' "$work/game.err" || fail "error 9 without the picture it failed on"
-[ "$(record "$log" 0x40)" -eq 2 ] || fail "second boot not counted"
+[ "$(record "$log" boot_count)" -eq 2 ] || fail "second boot not counted"
 echo "PASS"

@@ -2,7 +2,7 @@
 # What a person sees of the resident module: the loading screen's percentages at each step, and
 # a coin making the credit digit read 1. The game runs under gdb, which stops it at every
 # loading step (and at the first frame after loading) to take a screenshot of the window, so
-# each step is held on screen while it is taken. Runs inside xvfb-run; $1 is the build
+# each step is held on screen while it is taken. Runs on an X server of its own; $1 is the build
 # directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
@@ -35,9 +35,8 @@ end
 run
 EOF
 # The leak check cannot run under gdb's ptrace; in the sanitizer build the other checks still do.
-(cd "$game" && BRGAME_DRIVE_D=$cab/d BRGAME_DRIVE_E=$cab/usb BRGAME_COM3=$tty BRGAME_WINDOWED=1 \
-   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy exec gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 0 > "$work/game.out" 2> "$work/game.err") &
-game_pid=$!
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  start_in_game gdb -q -batch -x "$work/gdb.cmd" --args "$build/tests/brgame_from" 0
 wait_window
 
 # Stop n shows the step drawn before it: the steps are 0, 1, 4, 6, 8, 9, 10, and the last stop
@@ -88,7 +87,7 @@ keep
 bright=$(convert "$work/after.png" -crop 28x32+956+706 +repage -format '%[fx:maxima]' info:)
 [ "$bright" = "1" ] || fail "the credit digit is not drawn in white ($bright)"
 
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "PASS"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The result after the bonus game, started by brgame_from at two ranks: rank 4 brings its
 # certificate with confetti (and fireworks over a darkened screen), rank 1 its certificate with
-# neither. Runs inside xvfb-run; $1 is the build directory.
+# neither. Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 source "$(dirname "$0")/screen_pictures.bash"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The result after the normal game on the fail road, started by brgame_from: 49 served at the
 # default difficulty counts up, the fail certificate comes in, and the name entry is asked for.
-# Runs inside xvfb-run; $1 is the build directory.
+# Runs on an X server of its own; $1 is the build directory.
 set -u
 source "$(dirname "$0")/cabinet.bash"
 source "$(dirname "$0")/screen_pictures.bash"

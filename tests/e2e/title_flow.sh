@@ -39,11 +39,11 @@ cp "$shot" "$work/prompt.png"
 touch_screen 512 400
 # The white fade and the game after it (the request itself is checked below, from stderr).
 wait_region_change 30 0 0 1024 768 "$work/prompt.png" "the prompt did not answer the touch"
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
-[ "$(record "$log" 0x848)" -eq 1 ] || fail "TOTAL $(record "$log" 0x848) after one coin"
-[ "$(record "$log" 0x84C)" -eq 1 ] || fail "NOW $(record "$log" 0x84C) after one coin"
+[ "$(record "$log" total)" -eq 1 ] || fail "TOTAL $(record "$log" total) after one coin"
+[ "$(record "$log" now)" -eq 1 ] || fail "NOW $(record "$log" now) after one coin"
 kill "$board_pid" 2>/dev/null
 board_pid=""
 
@@ -53,7 +53,7 @@ wait_board_line 30 '%141' "coins were not accepted in the attract"
 hold service wait_prompt "after SERVICE"
 touch_screen 512 400
 wait_stderr 300 "module 2"
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 kill "$board_pid" 2>/dev/null
 board_pid=""
@@ -65,13 +65,13 @@ wait_still 30
 _title_again() { [ "$(grep -c '^module 1$' "$work/game.err")" -ge 2 ]; }
 hold test wait_until 30 "EXIT did not request the title" _title_again
 wait_region 60 20 20 100 100 'mean>0.9' "EXIT did not lead to the title's logos"
-xdotool key --window "$window" Escape || xdotool key Escape
+send_escape
 wait_exit
 kill "$board_pid" 2>/dev/null
 board_pid=""
 
 # --- after a play: the payout, then the QR offer with the next code of the list ---
-issued=$(record "$log" 0x878)
+issued=$(record "$log" qr_issued)
 start_board
 start_game_from 8 --rank 5
 wait_window
@@ -86,8 +86,8 @@ _code_reads() {
   zbarimg --quiet --raw "$work/code.png" 2>/dev/null | grep -q "$next\$"
 }
 wait_until 30 "the offer's code does not read as $next" _code_reads
-wait_file_u32 30 "$log" 0x878 -eq $((issued + 1)) "the code was not counted as issued in the file"
-xdotool key --window "$window" Escape || xdotool key Escape
+wait_record 30 "$log" qr_issued -eq $((issued + 1)) "the code was not counted as issued in the file"
+send_escape
 wait_exit
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "PASS"

@@ -1,7 +1,7 @@
-# Waiting for what an end-to-end test checks (sourced by cabinet.bash; uses its $work, $game_pid
-# and fail). A test acts, then waits for the screen, file or board line that shows the action
-# took effect, then acts again: no step relies on a fixed sleep being long enough, so the tests
-# pass on a loaded machine.
+# Waiting for what an end-to-end test checks (sourced by cabinet.bash; uses its $work, $game_pid,
+# record and fail). A test acts, then waits for the screen, file or board line that shows the
+# action took effect, then acts again: no step relies on a fixed sleep being long enough, so the
+# tests pass on a loaded machine.
 #
 # Every wait polls its condition until it holds or DEADLINE seconds pass, then fails with
 # "FAIL: <what> (not within N s)" and the game's stderr. Give generous deadlines (tens of
@@ -17,9 +17,10 @@
 #                                             MAXPIXELS (40) pixels differ by more than FUZZ (10%)
 #   wait_region_change DEADLINE X Y W H BEFORE [WHAT]
 #                                             the crop differs from the same crop of BEFORE
-#   wait_file_u32 DEADLINE FILE OFFSET OP VALUE [WHAT]
-#                                             the little-endian u32 at OFFSET of FILE compares
-#                                             with VALUE by OP (-eq -ne -ge -gt -le -lt)
+#   wait_record DEADLINE FILE FIELD OP VALUE [WHAT]
+#                                             the number FIELD of the bookkeeping file FILE
+#                                             (cabinet.bash's record) compares with VALUE by
+#                                             OP (-eq -ne -ge -gt -le -lt)
 #   wait_board_line DEADLINE REGEX [WHAT]     a line of the board's frame log (the commands
 #                                             the game sent, "<ms> %141") or of its output
 #                                             (its state lines, "coin inserted", "ok <n> ...")
@@ -30,6 +31,7 @@
 #   wait_stderr TENTHS PATTERN                a line of the game's stderr matches (grep BRE)
 #   child_of PID PROGRAM                      sets $game_pid to the child of process PID that
 #                                             runs PROGRAM (a path); fails while there is none
+#   send_escape [WINDOW]                      Escape to WINDOW ($window), or else to the focus
 #   escape_until_gone DEADLINE WHAT PID WINDOW
 #                                             Escape to WINDOW (focused first), sent again
 #                                             about once a second, until process PID has gone
@@ -132,18 +134,14 @@ wait_still() {
   wait_until "$1" "${2:-the screen never came to rest}" _screen_still
 }
 
-# A u32 of the bookkeeping record's first copy at a byte offset: record FILE OFFSET.
-record() {
-  python3 -c 'import struct,sys; print(struct.unpack_from("<I", open(sys.argv[1],"rb").read(), int(sys.argv[2], 0))[0])' "$1" "$2"
-}
-_file_u32() {
+_record_holds() {
   local v
   v=$(record "$1" "$2" 2>/dev/null) || { wait_detail="the file is unreadable"; return 1; }
   wait_detail="it reads $v"
   [ "$v" "$3" "$4" ]
 }
-wait_file_u32() {
-  wait_until "$1" "${6:-$(basename "$2") at $3 never $4 $5}" _file_u32 "$2" "$3" "$4" "$5"
+wait_record() {
+  wait_until "$1" "${6:-$(basename "$2") $3 never $4 $5}" _record_holds "$2" "$3" "$4" "$5"
 }
 
 _board_line() { cat "$work/board.log" "$work/board.out" 2>/dev/null | grep -Eq -- "$1"; }
@@ -182,6 +180,9 @@ child_of() {
   return 1
 }
 
+# Escape to the game's window ($1, $window by default), or else to the focus when that fails.
+send_escape() { xdotool key --window "${1:-$window}" Escape || xdotool key Escape; }
+
 # A key sent once can be lost while a program is busy (a launcher waiting for its child, a
 # loading screen): sending it again costs nothing once the program has gone.
 escape_until_gone() {
@@ -189,7 +190,7 @@ escape_until_gone() {
   _escape_sent() {
     kill -0 "$3" 2>/dev/null || return 0
     if [ $(( tries++ % 10 )) -eq 0 ]; then
-      { xdotool windowfocus "$4"; xdotool key --window "$4" Escape; } 2>/dev/null || xdotool key Escape 2>/dev/null
+      { xdotool windowfocus "$4"; send_escape "$4"; } 2>/dev/null
     fi
     return 1
   }

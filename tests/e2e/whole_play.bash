@@ -1,7 +1,6 @@
 # Whole plays on the cabinet as it boots itself (sourced by whole_plays.sh and bench/day_run.sh):
 # `logo` started from the cabinet folder starts brgame, boardsim is the board, xdotool the finger.
 # Every step waits for the screen, board line or file field it expects. Needs cabinet.bash.
-here_e2e=$(dirname "${BASH_SOURCE[0]}")
 logo_pid=""
 artefacts=""
 trap '[ -n "$logo_pid" ] && kill "$logo_pid" 2>/dev/null; cleanup' EXIT
@@ -16,8 +15,6 @@ fail() {
 # Screenshots kept for a look after the run: keep NAME.
 keep() { [ -n "$artefacts" ] && [ -f "$shot" ] && cp "$shot" "$artefacts/$1.png"; return 0; }
 
-kuru() { python3 "$here_e2e/kuru_record.py" "$@"; }
-
 # The record of the main file as JSON, one value picked by a python expression over r.
 field() { kuru "$game/_KuruLog_M.log" | python3 -c "import json,sys; r=json.load(sys.stdin); print($1)"; }
 
@@ -26,7 +23,7 @@ prepare_record() {
   start_game
   wait_window
   wait_region 90 800 700 200 60 'mean>0.02' "no credit panel after the first loading"
-  xdotool key --window "$window" Escape || xdotool key Escape
+  send_escape
   wait_exit 60
   [ "$status" -eq 0 ] || fail "first boot ended with status $status"
   kuru "$game/_KuruLog_M.log" set play_time "${1:-0}"

@@ -3,7 +3,7 @@
 #   whole_plays.sh BUILD SOURCE ROW
 # Each row checks the screens on the way, the board's frame log and the bookkeeping file
 # afterwards (read by kuru_record.py, not the game's code); its screenshots are kept under
-# BUILD/e2e-artifacts/ROW/. Runs inside xvfb-run. Without ROW it runs every row.
+# BUILD/e2e-artifacts/ROW/. Runs on an X server of its own. Without ROW it runs every row.
 set -u
 row=${3:-}
 if [ -z "$row" ]; then
