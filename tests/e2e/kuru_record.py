@@ -54,7 +54,7 @@ LAYOUT = {
         "score_blocks": (0x880, "STScoreBlock", SCORE_BLOCKS)}),
 }
 RECORD = LAYOUT["KuruAllLog"][0]
-COPY = (RECORD + 15) // 16 * 16
+COPY = (RECORD + 15) // 16 * 16  # each copy zero-padded to a multiple of 16 bytes
 COPIES = 3
 
 
@@ -63,7 +63,7 @@ def size_of(kind):
 
 
 def locate(path):
-    """The offset in a copy and the struct-module code of the number FIELD names."""
+    """The offset in a copy and the struct-module code of the number a field's path names."""
     kind, offset = "KuruAllLog", 0
     for part in path.split("."):
         m = re.fullmatch(r"(\w+)(?:\[(\d+)\])?", part)
