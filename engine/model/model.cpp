@@ -1,5 +1,7 @@
 #include "engine/model/model.h"
 
+#include <memory>
+
 #include "engine/device/device_inst.h"
 
 namespace {
@@ -114,12 +116,11 @@ void CDS_Model::SetSecondTexture(const DSTextureHandle& texture) {
   for (DSMaterialSet* set : materialSets) {
     for (DSMaterialInfo*& m : set->materials) {
       if (m->type != MATERIAL_TEX2 && m->texture) {
-        DSMaterialInfo_TEX2* two = MakeTEX2FromMaterial(*m);
+        std::unique_ptr<DSMaterialInfo_TEX2> two(MakeTEX2FromMaterial(*m));
         if (two && PrepareTwoUvMesh(*two, *set)) {
-          delete m;
-          m = two;
-        } else {
-          delete two;
+          // The set owns its materials: the two-texture copy takes the plain one's place.
+          const std::unique_ptr<DSMaterialInfo> plain(m);
+          m = two.release();
         }
       }
       if (m->type == MATERIAL_TEX2) {

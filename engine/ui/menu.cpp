@@ -44,22 +44,10 @@ MenuValue MenuArg::Resolve() const {
   }
 }
 
-MenuStr::~MenuStr() { delete sub; }
-
-MenuStr::MenuStr(MenuStr&& other) noexcept { *this = std::move(other); }
-
-MenuStr& MenuStr::operator=(MenuStr&& other) noexcept {
-  if (this == &other) return *this;
-  delete sub;
-  column = other.column;
-  row = other.row;
-  std::memcpy(text, other.text, sizeof text);
-  std::memcpy(args, other.args, sizeof args);
-  flags = other.flags;
-  id = other.id;
-  sub = std::exchange(other.sub, nullptr);
-  return *this;
-}
+// Out of line, where a page is a complete type.
+MenuStr::~MenuStr() = default;
+MenuStr::MenuStr(MenuStr&& other) noexcept = default;
+MenuStr& MenuStr::operator=(MenuStr&& other) noexcept = default;
 
 void MenuStr::Clear() {
   column = 0;
@@ -116,10 +104,9 @@ MenuStr* CUIMenu::AddLine(uint32_t flags, uint32_t id, const char* text, const M
 CUIMenu* CUIMenu::AddSubmenu(uint32_t id) {
   MenuStr* line = FindLine(id);
   if (!line) return nullptr;
-  if (open == line->sub) open = nullptr;
-  delete line->sub;
-  line->sub = new CUIMenu;
-  return line->sub;
+  if (open == line->sub.get()) open = nullptr;
+  line->sub = std::make_unique<CUIMenu>();
+  return line->sub.get();
 }
 
 void CUIMenu::SetOptions(int32_t* value, const char* const* options) {
@@ -242,7 +229,7 @@ int32_t CUIMenu::Input(uint32_t bits) {
     if (!line) return 0;
     if (bound) *bound = cursor;
     auto result = static_cast<int32_t>(line->id);
-    if (CUIMenu* sub = line->sub) {
+    if (CUIMenu* sub = line->sub.get()) {
       // A full option page is only refreshed; its owner changes the bound value itself.
       if (sub->kind != MENU_KIND_OPTIONS) {
         open = sub;

@@ -6,6 +6,7 @@
 // means is up to the page's owner: Input only reports which line was chosen.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/ui/menu_format.h"
@@ -57,7 +58,7 @@ struct MenuStr {
   MenuArg args[kMenuArgCount] = {};
   uint32_t flags = 0;
   uint32_t id = 0;
-  CUIMenu* sub = nullptr;  // owned
+  std::unique_ptr<CUIMenu> sub;
 };
 
 using MenuStrAry = std::vector<MenuStr>;

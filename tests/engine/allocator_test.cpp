@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -96,6 +100,24 @@ TEST(CMAllocatorHeap, DestroyingTheHeapFreesEveryBlockStillInIt) {
   heap.reset();
 }
 
+// Processor time the thread has had, in microseconds (-1: not known).
+int64_t CpuMicros(std::thread& thread) {
+  clockid_t clock{};
+  timespec t{};
+  if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+  return int64_t{t.tv_sec} * 1000000 + t.tv_nsec / 1000;
+}
+
+// Polls; generous, as the suite runs on loaded machines and under the sanitizers.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 TEST(CMAllocatorHeap, AThreadHoldingTheHeapLockCanAllocateAndOthersWait) {
   CMAllocatorHeap heap;
   DSSpinLock& lock = heap.HeapLock();
@@ -103,16 +125,25 @@ TEST(CMAllocatorHeap, AThreadHoldingTheHeapLockCanAllocateAndOthersWait) {
   void* mine = heap.Alloc(32, -1);
   EXPECT_NE(mine, nullptr) << "recursion from the owner";
 
+  std::atomic<bool> calling{false};
   std::atomic<bool> done{false};
   void* theirs = nullptr;
   std::thread other([&] {
+    calling = true;
     theirs = heap.Alloc(32, -1);
     done = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A waiter keeps trying the lock, yielding between tries: once it has had 20 ms of processor
+  // time since it called, an allocation that did not wait would long be through.
+  const bool called = WaitFor([&] { return calling.load(); });
+  const int64_t start = CpuMicros(other);
+  const bool ran = start >= 0 && WaitFor([&] { return done || CpuMicros(other) - start >= 20000; });
   EXPECT_FALSE(done.load()) << "the other thread must wait for the lock";
   ASSERT_TRUE(lock.Unlock());
   other.join();
+  EXPECT_TRUE(called) << "the other thread did not start in 60 s";
+  EXPECT_TRUE(ran) << "the other thread had no 20 ms of processor time in 60 s (processor time read: "
+                   << (start >= 0) << ")";
   EXPECT_TRUE(done.load());
   EXPECT_NE(theirs, nullptr);
   heap.Free(mine);

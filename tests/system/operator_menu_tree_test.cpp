@@ -181,7 +181,7 @@ TEST_F(MenuTree, BuildSetsTheStartDefaultsAndFeatureMaskLayout) {
   CUIMenu& top = noQr.testMenu;
   ASSERT_NE(top.FindLine(5), nullptr);
   EXPECT_EQ(top.FindLine(static_cast<uint32_t>(TM_CMD_EXIT))->row, 16);
-  CUIMenu* game = top.FindLine(3)->sub;
+  CUIMenu* game = top.FindLine(3)->sub.get();
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->FindLine(3), nullptr);
   EXPECT_EQ(game->FindLine(TM_CMD_NIOI_TEST)->row, 7);
