@@ -1,6 +1,7 @@
 // Drawing the text of an operator page (a dozen lines, tab stops, the CID lines) on the real
 // device, with the kept lines and with every line rasterised afresh, and the full-screen fill
-// every such page draws under its text, for scale.
+// every such page draws under its text, for scale, with the device's shortcuts (the fill drawn
+// as a clear, the clear a copy) and without.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/text/font.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/gl_device_testing.h"
 
 namespace {
 
@@ -41,13 +43,17 @@ BENCHMARK(BM_TextMenuPage)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->Unit(benchm
 void BM_FullScreenFill(benchmark::State& state) {
   CD3D* d3d = benchdev::Device();
   if (!d3d) return state.SkipWithError("no device");
+  const bool shortcuts = state.range(0) != 0;
+  plat::testdevice::SetDrawShortcuts(*d3d->device, shortcuts);
   CDS_Sprite background;
   background.SetRect(0, 0, 1024, 768, 0xFF202040);
   for (auto _ : state) {
     background.Draw();
     benchdev::Finish();
   }
+  plat::testdevice::SetDrawShortcuts(*d3d->device, true);
+  state.SetLabel(shortcuts ? "shortcuts" : "no shortcuts");
 }
-BENCHMARK(BM_FullScreenFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenFill)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "platform/gfx/font_file.h"
 #include "platform/window/window.h"
 
 namespace plat {
 namespace {
 
-constexpr const char* kCanvasFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The canvas's face: a Latin bold sans (the fatal screen's error number).
+constexpr FontQuery kCanvasFace{"DejaVu Sans", 700, nullptr, true};
 
 SDL_Window* Sdl(Window* wnd) { return static_cast<SDL_Window*>(wnd->Native()); }
 
@@ -27,7 +30,9 @@ uint32_t Blend(uint32_t dst, uint32_t src, uint32_t alpha) {
 
 std::unique_ptr<CanvasFont> CanvasFont::Open(int pixelHeight) {
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  TTF_Font* font = TTF_OpenFont(kCanvasFontFile, pixelHeight);
+  const std::optional<FontFile> file = FindFontFile(kCanvasFace);
+  if (!file) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), pixelHeight, file->index);
   if (!font) return nullptr;
   std::unique_ptr<CanvasFont> result(new CanvasFont());
   result->font_ = font;

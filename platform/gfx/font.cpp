@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/font_file.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/text_line_cache.h"
 #include "platform/gfx/texture.h"
@@ -51,38 +51,12 @@ int FitPointSize(TTF_Font* font, int cell) {
   return pt;
 }
 
-struct FaceFile {
-  std::string path;
-  int index = 0;  // the face's place in a collection file
-};
-
 // The file fontconfig matches to a family at a weight. The system's text is Shift-JIS, so the
 // match must cover Japanese: a family that is missing falls back to a Japanese face, not a
 // Latin one.
-bool MatchFace(const char* family, uint32_t weight, FaceFile* out) {
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  const int gdiWeight = weight == 0 ? kNormalWeight : static_cast<int>(std::min<uint32_t>(weight, 1000));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(gdiWeight));
-  FcLangSet* japanese = FcLangSetCreate();
-  FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
-  FcPatternAddLangSet(pattern, FC_LANG, japanese);
-  FcLangSetDestroy(japanese);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return false;
-  FcChar8* file = nullptr;
-  const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
-  if (found) {
-    out->path = reinterpret_cast<const char*>(file);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &out->index) != FcResultMatch) out->index = 0;
-  }
-  FcPatternDestroy(match);
-  return found;
+std::optional<FontFile> MatchFace(const char* family, uint32_t weight) {
+  const int openType = weight == 0 ? kNormalWeight : static_cast<int>(std::min<uint32_t>(weight, 1000));
+  return FindFontFile({family, openType, "ja", false});
 }
 
 uint32_t NextPowerOfTwo(uint32_t v) {
@@ -358,9 +332,9 @@ HRESULT CreateFont(GlDevice* device, const FontDesc& desc, std::unique_ptr<Font>
   if (TTF_Init() != 0) return E_FAIL;
   const int cell = desc.height > 0 ? desc.height : 0;
   const int em = desc.height < 0 ? -desc.height : desc.height;
-  FaceFile face;
   TTF_Font* font = nullptr;
-  if (MatchFace(desc.faceName, desc.weight, &face)) font = TTF_OpenFontIndex(face.path.c_str(), em, face.index);
+  if (const auto face = MatchFace(desc.faceName, desc.weight))
+    font = TTF_OpenFontIndex(face->path.c_str(), em, face->index);
   if (!font) {
     TTF_Quit();
     return E_FAIL;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/draw_shortcuts.h"
 #include "platform/gfx/gl_common.h"
+#include "platform/gfx/gl_device_testing.h"
 #include "platform/gfx/texture.h"
 #include "platform/window/window.h"
 
@@ -37,6 +39,7 @@ GlDevice* GlDevice::Create(Window* wnd, uint32_t behaviourFlags, const PresentPa
   device->window_ = wnd;
   device->context_ = context;
   device->behaviourFlags_ = behaviourFlags;
+  device->drawShortcuts_ = DrawShortcutsByDefault();
   SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &device->depthBits_);
   device->ReadCaps();
   device->ApplyParameters(params);
@@ -158,10 +161,6 @@ HRESULT GlDevice::TestCooperativeLevel() const {
   return D3D_OK;
 }
 
-void GlDevice::TestAllowReset() {
-  if (lost_ == LostState::Lost) lost_ = LostState::NotReset;
-}
-
 HRESULT GlDevice::Reset(const PresentParameters& params) {
   if (inScene_) return D3DERR_INVALIDCALL;
   if (lost_ == LostState::Lost) return D3DERR_DEVICELOST;
@@ -208,10 +207,13 @@ void GlDevice::FlushDepthClear() {
   ApplyViewport();
 }
 
+// The three calls that write pixels (a clear, a draw, a copy): frames stepped without their
+// pixels are skipped here alone.
 void GlDevice::ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour, float z,
                         uint32_t stencil) {
   if (BackBufferPixelsSkipped()) return;
   MakeCurrent();
+  if (TryClearShortcut(*this, count, rects, flags, colour)) return;
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
@@ -226,14 +228,6 @@ void GlDevice::ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, 
   if (flags & D3DCLEAR_STENCIL) {
     glClearStencil(static_cast<GLint>(stencil));
     mask |= GL_STENCIL_BUFFER_BIT;
-  }
-  // The whole back buffer in one colour: copied rather than cleared.
-  const bool wholeBackBuffer = !target_ && !(rects && count) && viewport_.x == 0 && viewport_.y == 0 &&
-                               int(viewport_.width) == width_ && int(viewport_.height) == height_;
-  if (mask == GL_COLOR_BUFFER_BIT && wholeBackBuffer && solidFill_.Fill(colour, width_, height_)) {
-    ApplyViewport();
-    ApplyRenderState(D3DRS_SCISSORTESTENABLE);
-    return;
   }
   // Rectangles (or the whole viewport) are clipped to the viewport.
   const ClearRect whole{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
@@ -253,6 +247,30 @@ void GlDevice::ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, 
   ApplyViewport();
   ApplyRenderState(D3DRS_SCISSORTESTENABLE);
   if (flags & D3DCLEAR_ZBUFFER) ApplyRenderState(D3DRS_ZWRITEENABLE);
+}
+
+HRESULT GlDevice::Rasterise(unsigned mode, int count, const uint32_t* indices) {
+  if (!BackBufferPixelsSkipped()) {
+    if (indices) {
+      glDrawElements(mode, count, GL_UNSIGNED_INT, indices);
+    } else {
+      glDrawArrays(mode, 0, count);
+    }
+  }
+  UnbindClientArrays(caps_.maxSimultaneousTextures);
+  return glGetError() == GL_NO_ERROR ? D3D_OK : E_FAIL;
+}
+
+void GlDevice::CopyToBackBuffer(unsigned framebuffer, int sx, int sy, int x, int y, int w, int h) {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // The source's rows run top-down, the window's the other way in GL's terms: the copy that
+  // turns neither over in memory (see SolidFill).
+  if (!BackBufferPixelsSkipped())
+    glBlitFramebuffer(sx, sy, sx + w, sy + h, x, height_ - y, x + w, height_ - y - h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ApplyViewport();
 }
 
 HRESULT GlDevice::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb) {
@@ -310,7 +328,7 @@ HRESULT GlDevice::Present() {
 
 HRESULT GlDevice::SetRenderState(uint32_t state, uint32_t value) {
   if (state >= kRenderStateCount) return D3DERR_INVALIDCALL;
-  if (stateLog_) stateLog_->push_back({StateKind::Render, 0, state, value});
+  if (stateLog_) stateLog_->push_back({testdevice::StateKind::Render, 0, state, value});
   renderStates_[state] = value;
   MakeCurrent();
   ApplyRenderState(state);
@@ -323,7 +341,7 @@ uint32_t GlDevice::GetRenderState(uint32_t state) const {
 
 HRESULT GlDevice::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
   if (sampler >= kMaxSamplers || type >= kSamplerStateCount) return D3DERR_INVALIDCALL;
-  if (stateLog_) stateLog_->push_back({StateKind::Sampler, sampler, type, value});
+  if (stateLog_) stateLog_->push_back({testdevice::StateKind::Sampler, sampler, type, value});
   samplerStates_[sampler][type] = value;
   return D3D_OK;
 }
@@ -334,7 +352,7 @@ uint32_t GlDevice::GetSamplerState(uint32_t sampler, uint32_t type) const {
 
 HRESULT GlDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
   if (stage >= kMaxTextureStages || type >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
-  if (stateLog_) stateLog_->push_back({StateKind::Stage, stage, type, value});
+  if (stateLog_) stateLog_->push_back({testdevice::StateKind::Stage, stage, type, value});
   stageStates_[stage][type] = value;
   return D3D_OK;
 }

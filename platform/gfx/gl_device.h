@@ -13,8 +13,12 @@
 // stage). Pre-transformed vertices address pixel centres at whole coordinates, as untransformed
 // ones do after the viewport transform.
 //
-// GL never loses its context, so the lost state only comes from the test hooks; a Reset is
-// real all the same: it applies the present parameters again and restores the default states.
+// GL never loses its context, so the lost state only comes from the test hooks
+// (gl_device_testing.h); a Reset is real all the same: it applies the present parameters again
+// and restores the default states.
+//
+// Where a draw or a clear can be done for less work with the same pixels, draw_shortcuts.cpp
+// does it; the draw paths here are the ordinary ones.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -32,9 +36,11 @@ class Mesh;
 class Texture;
 class Window;
 
-// The alpha that every fragment of a draw takes, where the states, the vertices and the
-// texture tell it without drawing.
-enum class DrawAlpha { Varies, Opaque, Transparent };
+struct DrawPlan;
+namespace testdevice {
+struct Access;
+struct StateCall;
+}  // namespace testdevice
 
 class GlDevice {
  public:
@@ -112,11 +118,6 @@ class GlDevice {
   // processing does. A subset without faces draws nothing and succeeds; a mesh without
   // positions, or indices or palette slots out of range, fail.
   HRESULT DrawMeshSubset(const Mesh& mesh, uint32_t attribId);
-  // Every draw path calls this first: the stage and sampler states with their textures, the
-  // viewport and the transforms of the vertex kind into GL.
-  // pointSampled: stage 0 samples its texels as they are, whatever its filters say.
-  // whiteVertices: every vertex colour is white, so stage 0 may take the texel for texel x colour.
-  void ApplyStatesForDraw(bool pretransformed, bool pointSampled = false, bool whiteVertices = false);
 
   HRESULT GetDeviceCaps(DeviceCaps* caps) const;
   // Swap chain 0's parameters: the back buffer's real size even when created with 0 x 0.
@@ -142,29 +143,6 @@ class GlDevice {
   void ForgetTexture(Texture* texture, uint64_t bytes);
   void NoteTextureCreated(const Texture& texture, uint64_t bytes);
 
-  // Tests watch which states reach the device: every Set*State call is appended to the log
-  // (null stops it).
-  enum class StateKind : uint32_t { Render, Stage, Sampler };
-  struct StateCall {
-    StateKind kind;
-    uint32_t index;  // stage or sampler; 0 for render states
-    uint32_t type;
-    uint32_t value;
-    bool operator==(const StateCall&) const = default;
-  };
-  void TestRecordStates(std::vector<StateCall>* log) { stateLog_ = log; }
-
-  // Tests drive the lost cycle: after LoseDevice the next Present reports the device lost and
-  // TestCooperativeLevel says "lost" until AllowReset, then "not reset" until a good Reset.
-  // FailResets(n): the next n resets fail.
-  void TestLoseDevice() { loseOnPresent_ = true; }
-  void TestAllowReset();
-  void TestFailResets(int count) { failResets_ = count; }
-  // Tests stepping frames nobody looks at: while on, every call still runs (states, vertices,
-  // textures, render targets), but the pixels of the back buffer are left as they are.
-  void TestSkipBackBufferPixels(bool on) { skipBackBufferPixels_ = on; }
-  bool BackBufferPixelsSkipped() const { return skipBackBufferPixels_ && !target_; }
-
  private:
   enum class LostState { Operational, Lost, NotReset };
 
@@ -179,29 +157,25 @@ class GlDevice {
   void SetDefaultStates();
   void ReadCaps();
   bool Flipped() const { return target_ == nullptr; }
-  void ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil);
   // Performs a depth clear of the back buffer that is still waiting.
   void FlushDepthClear();
   static bool SameViewport(const Viewport& a, const Viewport& b);
-  // A screen quad that would write its one opaque colour unchanged to every pixel of the
-  // viewport (the full-screen backgrounds): its colour, so it can be drawn as a clear.
-  bool SolidViewportFill(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t colourOffset,
-                         uint32_t* colour) const;
-  // The fragments' alpha of a draw of pre-transformed vertices with the current stages.
-  DrawAlpha ScreenDrawAlpha(const uint8_t* base, uint32_t count, uint32_t stride, size_t colourOffset,
-                            size_t uvOffset, bool pointSampled) const;
-  // Every texel of t that the draw's texture coordinates can reach is opaque.
-  bool SamplesOpaqueTexels(const Texture& t, const uint8_t* base, uint32_t count, uint32_t stride, size_t uvOffset,
-                           bool pointSampled) const;
-  // A screen quad whose pixel centres fall on stage 0's texel centres, one texel to a pixel.
-  bool TexelsOnPixels(uint32_t type, uint32_t count, const uint8_t* base, uint32_t stride, size_t uvOffset) const;
-  // A point-sampled opaque draw done as a copy of texels, when that writes the same pixels.
-  bool CopyTexels(const uint8_t* base, uint32_t stride, size_t colourOffset, size_t uvOffset);
-  // gl_states.cpp
+  // The only calls that write the target's pixels: a clear, a draw of the client arrays bound
+  // (indices null: in order; then unbinds them), a copy of w x h pixels of a framebuffer at
+  // (sx, sy), rows top-down, to the back buffer at (x, y). While the back buffer's pixels are
+  // skipped, each leaves them as they are.
+  void ClearNow(uint32_t count, const ClearRect* rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil);
+  HRESULT Rasterise(unsigned mode, int count, const uint32_t* indices);
+  void CopyToBackBuffer(unsigned framebuffer, int sx, int sy, int x, int y, int w, int h);
+  bool BackBufferPixelsSkipped() const { return skipBackBufferPixels_ && !target_; }
+  // gl_states.cpp. Every draw path calls ApplyStatesForDraw first: the stage and sampler states
+  // with their textures, the viewport and the transforms of the vertex kind into GL, as the
+  // plan allows.
+  void ApplyStatesForDraw(bool pretransformed, const DrawPlan& plan);
   void ApplyRenderState(uint32_t state);
   void ApplyBlend();
   void ApplyCull();
-  void ApplyStages(bool pointSampled, bool whiteVertices);
+  void ApplyStages(const DrawPlan& plan);
   void ApplyViewport();
   void ApplyScreenTransforms();
   void ApplyWorldTransforms();
@@ -238,7 +212,7 @@ class GlDevice {
   uint32_t fvf_ = 0;
   unsigned white_ = 0;
   uint32_t defaultPoolTextures_ = 0;
-  std::vector<StateCall>* stateLog_ = nullptr;
+  std::vector<testdevice::StateCall>* stateLog_ = nullptr;
   LostState lost_ = LostState::Operational;
   struct PendingDepthClear {
     bool pending = false;
@@ -252,6 +226,11 @@ class GlDevice {
   bool loseOnPresent_ = false;
   bool skipBackBufferPixels_ = false;
   int failResets_ = 0;
+  bool drawShortcuts_ = true;
+
+  friend class DrawShortcuts;
+  friend bool TryClearShortcut(GlDevice&, uint32_t, const ClearRect*, uint32_t, uint32_t);
+  friend struct testdevice::Access;
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // its transforms reach GL.
 #include <algorithm>
 
+#include "platform/gfx/draw_shortcuts.h"
 #include "platform/gfx/gl_common.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/texture.h"
@@ -191,7 +192,7 @@ unsigned GlDevice::WhiteTexture() {
   return white_;
 }
 
-void GlDevice::ApplyStages(bool pointSampled, bool whiteVertices) {
+void GlDevice::ApplyStages(const DrawPlan& plan) {
   GLfloat factor[4];
   Colour4(renderStates_[D3DRS_TEXTUREFACTOR], factor);
   const auto units = static_cast<uint32_t>(caps_.maxSimultaneousTextures);
@@ -211,7 +212,7 @@ void GlDevice::ApplyStages(bool pointSampled, bool whiteVertices) {
       const auto& sm = samplerStates_[s];
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlAddress(sm[D3DSAMP_ADDRESSU]));
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlAddress(sm[D3DSAMP_ADDRESSV]));
-      const bool point = pointSampled && s == 0;
+      const bool point = plan.pointSampled && s == 0;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                       !point && sm[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -222,16 +223,17 @@ void GlDevice::ApplyStages(bool pointSampled, bool whiteVertices) {
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-    // On white vertices the product is the texel alone, which the renderer draws for less.
-    const auto half = [&](const CombineNames& n, uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
-      if (s == 0 && whiteVertices && TexelTimesWhite(op, arg1, arg2)) {
+    // Stage 0 may take the texel alone where that is what the operation gives (DrawPlan).
+    const auto half = [&](const CombineNames& n, bool texelAlone, uint32_t op, uint32_t arg1, uint32_t arg2,
+                          bool alpha) {
+      if (s == 0 && texelAlone) {
         SetCombine(n, D3DTOP_SELECTARG1, D3DTA_TEXTURE, arg2, alpha);
       } else {
         SetCombine(n, op, arg1, arg2, alpha);
       }
     };
-    half(kRgb, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], false);
-    half(kAlpha, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], true);
+    half(kRgb, plan.texelColour, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], false);
+    half(kAlpha, plan.texelAlpha, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], true);
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -284,10 +286,10 @@ void GlDevice::ApplyWorldTransforms() {
 
 void GlDevice::LoadWorldView(const Matrix& world) { LoadRowMajor(GL_MODELVIEW, MatrixMultiply(world, view_)); }
 
-void GlDevice::ApplyStatesForDraw(bool pretransformed, bool pointSampled, bool whiteVertices) {
+void GlDevice::ApplyStatesForDraw(bool pretransformed, const DrawPlan& plan) {
   MakeCurrent();
   if (renderStates_[D3DRS_ZENABLE] != D3DZB_FALSE) FlushDepthClear();
-  ApplyStages(pointSampled, whiteVertices);
+  ApplyStages(plan);
   ApplyViewport();
   if (pretransformed) {
     ApplyScreenTransforms();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gfx/draw_shortcuts.h"
 #include "platform/gfx/gl_common.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/mesh/mesh.h"
@@ -83,7 +84,7 @@ HRESULT GlDevice::DrawMeshSubset(const Mesh& mesh, uint32_t attribId) {
   BlendedVertices blended;
   if (explicitWeights >= 0 && !Blend(*this, mesh, attribId, explicitWeights, &blended)) return D3DERR_INVALIDCALL;
 
-  ApplyStatesForDraw(false);
+  ApplyStatesForDraw(false, DrawPlan{});
   ApplyLighting(l.normal >= 0, l.diffuse >= 0);
   // Blended vertices are already in world space.
   if (explicitWeights >= 0) LoadWorldView(MatrixIdentity());
@@ -110,12 +111,8 @@ HRESULT GlDevice::DrawMeshSubset(const Mesh& mesh, uint32_t attribId) {
   } else {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);  // unlit vertices without colour are white
   }
-  const uint32_t units = caps_.maxSimultaneousTextures;
-  BindTexCoords(*this, units, mesh, base, stride);
-  if (!BackBufferPixelsSkipped())
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
-  UnbindClientArrays(units);
-  return glGetError() == GL_NO_ERROR ? D3D_OK : E_FAIL;
+  BindTexCoords(*this, caps_.maxSimultaneousTextures, mesh, base, stride);
+  return Rasterise(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), indices.data());
 }
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/gfx/gl_device_testing.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -82,15 +83,15 @@ TEST_F(Device, DefaultStatesReachGl) {
 }
 
 TEST_F(Device, LostResetCycle) {
-  d3d.device->TestLoseDevice();
+  plat::testdevice::LoseDevice(*d3d.device);
   ASSERT_TRUE(d3d.BeginFrame());
   d3d.EndFrame();
   EXPECT_EQ(d3d.lost, 1u);
   EXPECT_FALSE(d3d.BeginFrame());  // still lost: no scene
   EXPECT_FALSE(d3d.device->InScene());
   EXPECT_EQ(d3d.resetNeeded, 0u);
-  d3d.device->TestAllowReset();
-  d3d.device->TestFailResets(1);
+  plat::testdevice::AllowReset(*d3d.device);
+  plat::testdevice::FailResets(*d3d.device, 1);
   EXPECT_FALSE(d3d.BeginFrame());  // "not reset": a reset is requested
   EXPECT_EQ(d3d.resetNeeded, 1u);
   EXPECT_TRUE(d3d.OnLostDevice());

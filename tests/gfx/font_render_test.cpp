@@ -198,10 +198,10 @@ TEST_F(FontRender, LeavesTheDeviceStatesAsItFoundThem) {
 TEST_F(FontRender, LostDeviceAndNoFont) {
   font->DrawText(0, 0, 100, 20, "A", 0xFFFFFFFF);
   g_DeviceInst->OnLostDevice();
-  d3d.device->TestLoseDevice();
+  plat::testdevice::LoseDevice(*d3d.device);
   d3d.BeginFrame();
   d3d.EndFrame();
-  d3d.device->TestAllowReset();
+  plat::testdevice::AllowReset(*d3d.device);
   ASSERT_TRUE(d3d.ResetDevice());  // the font gave up its device state
   ASSERT_TRUE(g_DeviceInst->OnResetDevice());
   font->DrawText(0, 0, 100, 20, "A", 0xFFFFFFFF);
@@ -246,10 +246,10 @@ TEST_F(FontRender, KeptLinesDrawTheSamePictureAsFreshRasterising) {
   }
   // The kept lines are managed textures: they outlive a lost device and draw the same after.
   g_DeviceInst->OnLostDevice();
-  d3d.device->TestLoseDevice();
+  plat::testdevice::LoseDevice(*d3d.device);
   d3d.BeginFrame();
   d3d.EndFrame();
-  d3d.device->TestAllowReset();
+  plat::testdevice::AllowReset(*d3d.device);
   ASSERT_TRUE(d3d.ResetDevice());
   ASSERT_TRUE(g_DeviceInst->OnResetDevice());
   device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -15,6 +15,7 @@
 #include "engine/picture/image_buf.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/gfx/gl_device_testing.h"
 #include "platform/gfx/picture.h"
 #include "platform/window/window.h"
 

@@ -9,8 +9,8 @@
 namespace {
 
 using namespace gfxtest;
-using Call = plat::GlDevice::StateCall;
-using Kind = plat::GlDevice::StateKind;
+using Call = plat::testdevice::StateCall;
+using Kind = plat::testdevice::StateKind;
 
 class RenderState : public GfxDevice {
  protected:
@@ -18,10 +18,10 @@ class RenderState : public GfxDevice {
     GfxDevice::SetUp();
     ASSERT_TRUE(state.Begin(g_DeviceInst));
     state.Restore(state);
-    device->TestRecordStates(&log);
+    plat::testdevice::RecordStates(*device, &log);
   }
   void TearDown() override {
-    device->TestRecordStates(nullptr);
+    plat::testdevice::RecordStates(*device, nullptr);
     GfxDevice::TearDown();
   }
   bool Sent(Kind kind, uint32_t index, uint32_t type, uint32_t value) const {

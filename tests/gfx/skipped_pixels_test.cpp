@@ -30,23 +30,23 @@ TEST_F(SkippedPixels, NoWriteReachesTheBackBufferButARenderTargetIsDrawn) {
   mark.SetRect(200, 200, 16, 16, 0xFF00FF00);
   const plat::ClearRect corner{0, 0, 32, 32};
 
-  device->TestSkipBackBufferPixels(true);
+  plat::testdevice::SkipBackBufferPixels(*device, true);
   device->Clear(0, nullptr, plat::D3DCLEAR_TARGET | plat::D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
   device->Clear(1, &corner, plat::D3DCLEAR_TARGET, 0xFF00FFFF, 1.0f, 0);
   cover.Draw();
   mark.Draw();
-  device->TestSkipBackBufferPixels(false);
+  plat::testdevice::SkipBackBufferPixels(*device, false);
   EXPECT_EQ(Frame(), before) << "the back buffer was written while its pixels were skipped";
 
   // Into a render target the same draw is made.
   DSTextureHandle rt;
   ASSERT_TRUE(MakeRenderTargetTexture(rt));
-  device->TestSkipBackBufferPixels(true);
+  plat::testdevice::SkipBackBufferPixels(*device, true);
   ASSERT_TRUE(rt->SetAsRenderTarget());
   device->Clear(0, nullptr, plat::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   mark.Draw();
   device->SetRenderTarget(0, nullptr);
-  device->TestSkipBackBufferPixels(false);
+  plat::testdevice::SkipBackBufferPixels(*device, false);
   rt->CopyToSystemMemory();
   std::vector<uint32_t> level;
   ASSERT_EQ(rt->twin->ReadLevel(0, level), plat::D3D_OK);

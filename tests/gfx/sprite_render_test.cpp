@@ -171,10 +171,10 @@ TEST_F(SpriteRender, RenderTargetIsDrawnReadBackAndRefilledAfterAReset) {
 
   // A lost device: the target gives up its texture (a reset refuses while it holds one), is
   // made again at the reset and shows the picture last copied to its twin.
-  d3d.device->TestLoseDevice();
+  plat::testdevice::LoseDevice(*d3d.device);
   d3d.BeginFrame();
   d3d.EndFrame();
-  d3d.device->TestAllowReset();
+  plat::testdevice::AllowReset(*d3d.device);
   EXPECT_EQ(device->Reset(d3d.presentParams), plat::D3DERR_INVALIDCALL);
   g_DeviceInst->OnLostDevice();
   EXPECT_EQ(rt->texture, nullptr);

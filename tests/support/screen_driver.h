@@ -40,6 +40,7 @@
 #include "engine/texture/texture_loader.h"
 #include "platform/audio/audio_device.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/gfx/gl_device_testing.h"
 #include "platform/gfx/picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
@@ -264,9 +265,9 @@ class ScreenTest : public ::testing::Test {
     plat::testclock::Advance(kFrameMs);
     if (g_SoundManager) g_SoundManager->Update();
     if (resident_->Update() == 0) m.Update();
-    D3D().device->TestSkipBackBufferPixels(!pixels);
+    plat::testdevice::SkipBackBufferPixels(*D3D().device, !pixels);
     Draw(m);
-    D3D().device->TestSkipBackBufferPixels(false);
+    plat::testdevice::SkipBackBufferPixels(*D3D().device, false);
     pixelsDrawn_ = pixels;
     pointer_.pressed = 0;
     keyboard_.pressed.Clear();

@@ -7,13 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/gfx/font_file.h"
 
 namespace mk {
 namespace {
 
-constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kKanaFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+constexpr plat::FontQuery kLatinFace{"DejaVu Sans", 700, nullptr, true};
+constexpr plat::FontQuery kKanaFace{"IPAGothic", 400, "ja", true};
 
 uint8_t Lerp8(uint8_t a, uint8_t b, float t) {
   return static_cast<uint8_t>(std::lround(a + (b - a) * t));
@@ -204,8 +207,19 @@ class FontLibrary {
  private:
   FontLibrary() {
     if (FT_Init_FreeType(&lib_) != 0) return;
-    if (FT_New_Face(lib_, kLatinFont, 0, &latin_) != 0) latin_ = nullptr;
-    if (FT_New_Face(lib_, kKanaFont, 0, &kana_) != 0) kana_ = nullptr;
+    latin_ = Open(File(Face::Latin));
+    kana_ = Open(File(Face::Kana));
+  }
+  // The files, looked up once for every thread.
+  static const std::optional<plat::FontFile>& File(Face f) {
+    static const std::optional<plat::FontFile> latin = plat::FindFontFile(kLatinFace);
+    static const std::optional<plat::FontFile> kana = plat::FindFontFile(kKanaFace);
+    return f == Face::Kana ? kana : latin;
+  }
+  FT_Face Open(const std::optional<plat::FontFile>& file) const {
+    FT_Face face = nullptr;
+    if (file && FT_New_Face(lib_, file->path.c_str(), file->index, &face) != 0) face = nullptr;
+    return face;
   }
   ~FontLibrary() {
     if (latin_) FT_Done_Face(latin_);
@@ -258,7 +272,7 @@ Glyph RenderGlyph(FT_Face face, char32_t cp) {
 bool FontsAvailable(std::string* missing) {
   FontLibrary& lib = FontLibrary::Get();
   if (lib.Ok()) return true;
-  if (missing) *missing = std::string(kLatinFont) + " or " + kKanaFont;
+  if (missing) *missing = std::string(kLatinFace.family) + " Bold or " + kKanaFace.family + " (through fontconfig)";
   return false;
 }
 

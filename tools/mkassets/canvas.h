@@ -43,7 +43,8 @@ class Canvas {
   std::vector<uint8_t> pixels_;
 };
 
-// Text through FreeType: Latin text in DejaVu Sans Bold, kana in IPA Gothic.
+// Text through FreeType: Latin text in DejaVu Sans Bold, kana in IPA Gothic, the files
+// fontconfig finds for them.
 enum class Face { Latin, Kana };
 
 struct TextStyle {
