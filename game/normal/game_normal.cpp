@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/screen.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "engine/geometry/colour.h"

@@ -1,8 +1,5 @@
 #include "game/title/title.h"
 
-#include <string_view>
-
-#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
@@ -13,7 +10,6 @@
 #include "engine/sound/voice_situations.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
-#include "game/curtain/render_curtain.h"
 #include "game/effect/effect_pool.h"
 #include "game/griddle/griddle_camera.h"
 #include "game/screen/full_screen_background.h"
@@ -25,7 +21,6 @@
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/resident/resident_title_qr.h"
-#include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 
@@ -34,15 +29,9 @@ namespace {
 constexpr int32_t kImage = kSizeOfImage;
 
 // Faded out when a play is bought: the greetings, the logo voice and the curtain sound.
-constexpr int32_t kSoundsEndedByPurchase[] = {CLIP_GREETING_1,
-                                              CLIP_GREETING_2,
-                                              CLIP_GREETING_3,
-                                              CLIP_GREETING_4,
-                                              CLIP_SECOND_GREETING_FIRST,
-                                              CLIP_SECOND_GREETING_FIRST + 1,
-                                              CLIP_SECOND_GREETING_FIRST + 2,
-                                              CLIP_LOGO,
-                                              SE_CURTAIN_TOUCH};
+constexpr int32_t kSoundsEndedByPurchase[] = {
+    CLIP_GREETING_1, CLIP_GREETING_2, CLIP_GREETING_3, CLIP_GREETING_4, CLIP_SECOND_GREETING_FIRST,
+    CLIP_SECOND_GREETING_FIRST + 1, CLIP_SECOND_GREETING_FIRST + 2, CLIP_LOGO, SE_CURTAIN_TOUCH};
 
 constexpr uint32_t kAttractMs = 75000;
 constexpr uint32_t kAttractRecheckMs = 4000;
