@@ -8,4 +8,5 @@ inline constexpr uint32_t FEATURE_SYSTEM_LOG = 1u << 13;         // the system l
 inline constexpr uint32_t FEATURE_COIN_WHEN_BLOCKED = 1u << 16;  // coins may arrive while blocked
 inline constexpr uint32_t FEATURE_NO_QR = 1u << 17;              // QR codes off everywhere
 inline constexpr uint32_t kStartFeatureMask = FEATURE_QR_MENU | FEATURE_SYSTEM_LOG | FEATURE_COIN_WHEN_BLOCKED;
+// The cabinet's own start value; the resident module's option word starts as it too.
 static_assert(kStartFeatureMask == 0x13000);

@@ -415,7 +415,7 @@ void CMod_Title::StepDemo(uint32_t k) {
   }
   ShowRankQr(false, false);
   ShowStateVisuals();
-  griddle.SelectScene(1);
+  griddle.SelectScene(DEMO_SCENE_PAGE);
   veil.SetFullScreen();
   FadeScreenClear(500);
   Wait(2000);
@@ -527,7 +527,7 @@ void CMod_Title::StepPlayBought(uint32_t k) {
   logo.timer.wait = 0;
   logo.nextState = LOGO_DONE;
   ShowStateVisuals();
-  griddle.SelectScene(10);
+  griddle.SelectScene(DEMO_SCENE_AUTO);
   MoveSizzle(GetSeGain(), 500);
   veil.SetFullScreen();
   veil.FadeTo(0x40000000, 0);
@@ -556,34 +556,34 @@ void CMod_Title::StepDemoPages(uint32_t k) {
   }
   switch (k) {
     case 0:
-      griddle.SelectScene(2);
+      griddle.SelectScene(DEMO_SCENE_TAP);
       Hide(table.At(TITLE_ROW_PANEL_SPARE));
       page(0);
       Wait(1500);
       break;
     case 1:
-      griddle.SelectScene(3);
+      griddle.SelectScene(DEMO_SCENE_TOOL);
       popOut(TITLE_ROW_PAGE1);
       Wait(1500);
       break;
     case 2:
       break;
     case 3:
-      griddle.SelectScene(5);
+      griddle.SelectScene(DEMO_SCENE_BURN_AGAIN);
       break;
     case 4:
-      griddle.SelectScene(6);
+      griddle.SelectScene(DEMO_SCENE_PAUSE);
       Hide(table.At(TITLE_ROW_PAGE1));
       page(1);
       Wait(6000);
       break;
     case 5:
-      griddle.SelectScene(7);
+      griddle.SelectScene(DEMO_SCENE_CLEAR);
       popOut(TITLE_ROW_PAGE2);
       Wait(1500);
       break;
     case 6:
-      griddle.SelectScene(8);
+      griddle.SelectScene(DEMO_SCENE_BLINK);
       Hide(table.At(TITLE_ROW_PAGE2));
       page(2);
       Wait(6000);
@@ -610,7 +610,7 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
     coinSpr.visible = 0;
     FadeOutBgm(1500);
     MoveSizzle(0.0f, 1000);
-    griddle.SelectScene(9);
+    griddle.SelectScene(DEMO_SCENE_STOP);
     FadeScreenTo(kBlack, 1000);
     return;
   }
@@ -618,10 +618,10 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
     Repeat();
     return;
   }
-  griddle.SelectScene(1);
+  griddle.SelectScene(DEMO_SCENE_PAGE);
   veil.SetFullScreen();
   logo.Reset();
-  griddle.SelectScene(0);
+  griddle.SelectScene(DEMO_SCENE_EMPTY);
   logIndex = 0;
   ShowLatestPlay(true);
   panelMode = PANEL_WAITING;
