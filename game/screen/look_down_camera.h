@@ -3,7 +3,7 @@
 // it, the screen's home position kept for the debug camera.
 class CMod_GameBase;
 
-// Just short of -pi/2: straight down, where the look-at direction would be parallel to up.
+// Just short of -pi/2: exactly straight down the view would look along its up vector.
 inline constexpr float kLookDownPitch = -1.5707788f;
 
 void SetLookDownCamera(CMod_GameBase& module, const float (&eye)[3], float pitch);
