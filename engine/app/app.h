@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/app/feature_mask.h"
 #include "platform/window/messages.h"
 
 namespace plat { class Window; }
@@ -36,8 +37,7 @@ enum AppError : int32_t {
 // The text every level gives for a non-zero code it does not know (with its leading blank).
 inline constexpr const char kUnknownErrorText[] = " Unknown Error.";
 
-// The feature mask (0x13000 at start): bit 12 QR item of the game settings, bit 13 the system
-// log item of the test menu, bit 16 coins may arrive while blocked, bit 17 QR codes off.
+// The feature mask: the FEATURE_ bits, kStartFeatureMask at start.
 extern uint32_t g_FeatureMask;
 
 // Window procedure results and message parameters as the window layer passes them.

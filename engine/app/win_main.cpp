@@ -90,7 +90,7 @@ void RunShutdownPath() {
 int WinMain(void* instance) {
   g_App.SetScreenMode(1);
   g_App.cursorVisible = 0;
-  g_FeatureMask = 0x13000;
+  g_FeatureMask = kStartFeatureMask;
   if (g_FatalErrorScreen.prepare) g_FatalErrorScreen.prepare(g_App.screenMode == 1);
 
   plat::WPARAM last = 0;

@@ -11,14 +11,18 @@
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
+#include "engine/sound/voice_situations.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
 #include "game/bonus/large_teppan_camera.h"
 #include "game/bonus/screen_device.h"
 #include "game/effect/confetti.h"
 #include "game/effect/effect_pool.h"
+#include "game/screen/full_screen_background.h"
+#include "game/screen/play_time_display.h"
 #include "game/grading/grading.h"
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/gl_device.h"
@@ -68,10 +72,6 @@ const DSSpriteDef kRankStampRows[5] = {
     ImageRow(350, 0, ".\\data\\imgR\\KTP026.png"), ImageRow(350, 0, ".\\data\\imgR\\KTP027.png"),
     ImageRow(350, 0, ".\\data\\imgR\\KTP028.png"),
 };
-const DSSpriteDef kDecimalPoint[] = {
-    ImageRow(204, 64, ".\\data\\img\\Num_Bdot.png"),
-    kSpriteDefEndRow,
-};
 
 // The flyers of a missed target, each flying off its own way with its own whirr.
 struct Flyer {
@@ -115,21 +115,15 @@ bool CMod_GameBonus::Init() {
   ApplyCamera();
   FadeOutSoundChannel(SND_CH_BGM, 200);
 
-  timeDisplay.InitSheet(3, GetSharedTexture(3), 102, 0);
-  timeDisplay.SetLayout(305, 19, 0, 0, 0);
-  timeDisplay.MoveCells(2, 49.0f);
-  timeDisplay.AddDefs(kDecimalPoint);
-  timeDisplay.SetColour(kWhite);
+  InitPlayTimeDisplay(timeDisplay, playLimit);
   count = 0;
-  counterDisplay.InitSheet(3, GetSharedTexture(4), 68, 0);
+  counterDisplay.InitSheet(3, GetSharedTexture(SHARED_TEX_SMALL_DIGITS), 68, 0);
   counterDisplay.SetLayout(900, 100, 0, 24, 32);
   counterDisplay.SetColour(kWhite);
   counterDisplay.SetNumber(0, 0);
 
-  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
-  background.SetTexture(GetSharedTexture(2));
-  background.FitToTexture(1);
-  tiledBackground.Init(GetSharedTexture(0), 0, 0, kScreenW, kScreenH);
+  SetUpFullScreenBackground(background);
+  tiledBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
   tileAlpha = STTweenFloat{};
 
   titlePanel.LoadDefs(kTitleRows);
@@ -199,7 +193,7 @@ void CMod_GameBonus::OnGameEvent(int32_t, int32_t kind, int32_t, int32_t) {
   if (state != BONUS_PLAY) return;
   CLargeTeppan& ball = griddle.ball;
   if (kind == 2) {
-    RequestVoice(0x1D);
+    RequestVoice(VOICE_BONUS_OBJECT_REVEALED);
     return;
   }
   if (kind != 0) return;
@@ -210,12 +204,12 @@ void CMod_GameBonus::OnGameEvent(int32_t, int32_t kind, int32_t, int32_t) {
     ball.revealKind = grade >= 1 && grade <= 5 ? grade : 1;
   }
   if (count == ball.target - 5) {
-    RequestVoice(0x1C);
+    RequestVoice(VOICE_BONUS_NEAR_TARGET);
   } else if ((count < ball.target - 7 || count > ball.target - 5) && voiceGate.Check()) {
     if (ball.specialReveal) {
-      RequestVoice(0x1E);
+      RequestVoice(VOICE_BONUS_SPECIAL_TURN);
     } else {
-      RequestVoice(plat::Rand() % 50 == 10 ? 0x1B : 0x1A);
+      RequestVoice(plat::Rand() % 50 == 10 ? VOICE_BONUS_TURN_RARE : VOICE_BONUS_TURN);
     }
   }
 }
@@ -239,10 +233,10 @@ void CMod_GameBonus::UpdateSpinDirection() {
   griddle.ball.FlipDirection();
   SweepArrowBanner();
   if (!turnVoiceSaid) {
-    RequestVoice(0x20);
+    RequestVoice(VOICE_BONUS_DIRECTION);
     turnVoiceSaid = true;
   } else if (!IsVoicePlaying() || plat::Rand() % 3 == 1) {
-    RequestVoice(0x20);
+    RequestVoice(VOICE_BONUS_DIRECTION);
   }
   turnPeriod = period;
 }
@@ -260,7 +254,7 @@ void CMod_GameBonus::UpdateMascots() {
       mascots[i]->Play(60);
       touched = true;
     }
-    if (touched) PlayVoiceClip(0x52 + plat::Rand() % 6);
+    if (touched) PlayVoiceClip(CLIP_MASCOT_FIRST + plat::Rand() % kMascotClips);
   }
   for (size_t i = 0; i < 2; ++i) {
     if (!mascotTimers[i].IsRunning()) continue;
@@ -299,7 +293,7 @@ void CMod_GameBonus::StepTitle(uint32_t k) {
   CDS_AnimeSpr& figure = *titlePanel.At(1);
   switch (k) {
     case 0:
-      PlayVoiceClipDelayed(1000, RollSixInTen() ? 0x3E : 0x3F);
+      PlayVoiceClipDelayed(1000, RollSixInTen() ? CLIP_BONUS_TITLE_A : CLIP_BONUS_TITLE_B);
       for (CDS_AnimeSpr& s : titlePanel.sprites) s.visible = 1;
       titlePanel.StartMotion(0.0f, kWhite, 500.0f, 0.0f, 800.0f, false);
       figure.flags = kFrameKeepSize;
@@ -340,17 +334,16 @@ void CMod_GameBonus::PopIn(int row, float turn) {
 }
 
 void CMod_GameBonus::StepCountIn(uint32_t k) {
-  static const int32_t kCountVoices[4] = {0x40, 0x41, 0x42, 0x43};
-  if (k <= 3) {
-    PlayVoiceClip(kCountVoices[k]);
+  if (k < kCountInClips) {
+    PlayVoiceClip(CLIP_COUNT_IN_FIRST + static_cast<int32_t>(k));
     if (k == 0) {
       OpenScentSolenoid(kScentDefaultMs);
-      PlaySeTimed(0x13, 200, 0, 0, 0);
+      PlaySeTimed(SE_COUNT_IN, 200, 0, 0, 0);
     } else {
       playSprites.At(PLAY_THREE + static_cast<int>(k) - 1)->visible = 0;
     }
     if (k == 3) {
-      PlaySeTimed(0x03, 250, 0, 0, 0);
+      PlaySeTimed(SE_START_SIGNAL, 250, 0, 0, 0);
       PopIn(PLAY_START, 3.0f * kPi);
     } else {
       PopIn(PLAY_THREE + static_cast<int>(k), 0.0f);
@@ -369,7 +362,7 @@ void CMod_GameBonus::StepCountIn(uint32_t k) {
 }
 
 void CMod_GameBonus::StepStart() {
-  PlayBgm(LoadPakSound(0xF4), 500);
+  PlayBgm(LoadPakSound(MUSIC_BONUS_PLAY), 500);
   playTimer.Start(playLimit);
   if (griddle.ball.state != LT_PLAY) griddle.ball.SetState(LT_PLAY);
   SweepArrowBanner();
@@ -415,10 +408,10 @@ void CMod_GameBonus::StepTimeUp(uint32_t k) {
     CloseScentSolenoid(true);
     StopVoice();
     FadeOutBgm(500);
-    PlaySe(0x18);
+    PlaySe(SE_BONUS_TIME_UP);
     EndPlayFlags();
     if (griddle.ball.state != LT_OVER) griddle.ball.SetState(LT_OVER);
-    PlayVoiceClip(RollSixInTen() ? 0x44 : 0x45);
+    PlayVoiceClip(RollSixInTen() ? CLIP_BONUS_TIME_UP_A : CLIP_BONUS_TIME_UP_B);
     playSprites.At(PLAY_SWEEP_FINISH)->MoveToAndRun(2000.0f, -kFinishSweep, 0.0f, 1.0f, 0.0f);
     playSprites.At(PLAY_MASCOT_LEFT)->MoveToAndRun(800.0f, -kMascotSlide, 0.0f, 1.0f, 0.0f);
     playSprites.At(PLAY_MASCOT_RIGHT)->MoveToAndRun(800.0f, kMascotSlide, 0.0f, 1.0f, 0.0f);
@@ -446,7 +439,7 @@ void CMod_GameBonus::SetUpFlyers() {
     s.flags = f.mirrored ? kFrameMirrorX : 0;
     s.SetZ(depth);
     s.MoveToAndRunMode(f.delay, f.ms, f.dx, f.dy, f.scale, 0.0f);
-    PlaySeTimed(0x19, f.soundDelay, f.soundHold, f.soundFade, 1);
+    PlaySeTimed(SE_FLYER, f.soundDelay, f.soundHold, f.soundFade, 1);
   }
   SetUpClosingSprite(closingBanner, kMissedBanner, nullptr, 0);
   closingBanner.StartMotion(1000.0f, 600.0f, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -457,12 +450,12 @@ void CMod_GameBonus::StepMissed(uint32_t k) {
     EndPlayFlags();
     griddle.ball.SetState(LT_OVER);
     HideDisplays();
-    PlayVoiceClipDelayed(1800, 0x46);
-    PlayVoiceClip(0x47);
+    PlayVoiceClipDelayed(1800, CLIP_MISSED_LATER);
+    PlayVoiceClip(CLIP_MISSED);
     SetUpFlyers();
     Wait(500);
   } else {
-    PlayBgmOnce(LoadPakSound(0x104), 100);
+    PlayBgmOnce(LoadPakSound(MUSIC_MISSED), 100);
     GoTo(BONUS_MISSED_CLOSE);
     Wait(6000);
   }
@@ -483,8 +476,8 @@ void CMod_GameBonus::StepReached(uint32_t k) {
       half.mode = 1;
       half.StartMotion(i == 0 ? 0.0f : 800.0f, 600.0f, 0.0f, 0.0f, 5.0f, 1.5f * kPi);
     }
-    PlaySeTimed(0x27, 500, 0, 0, 0);
-    PlaySeTimed(0x27, 1300, 0, 0, 0);
+    PlaySeTimed(SE_STAMP, 500, 0, 0, 0);
+    PlaySeTimed(SE_STAMP, 1300, 0, 0, 0);
     Wait(2500);
   } else if (k == 1) {
     for (size_t i = 0; i < stampHalves.size(); ++i) {
@@ -505,7 +498,7 @@ void CMod_GameBonus::StepReached(uint32_t k) {
 void CMod_GameBonus::StepSpecial(uint32_t k) {
   if (k == 0) {
     EndPlayFlags();
-    RequestVoice(0x1F);
+    RequestVoice(VOICE_BONUS_SPECIAL);
     griddle.ball.SetState(LT_SPECIAL);
     Wait(2500);
   } else {
@@ -517,7 +510,7 @@ void CMod_GameBonus::StepSpecial(uint32_t k) {
 
 void CMod_GameBonus::StepSink(uint32_t k) {
   if (k == 0) {
-    PlayBgmOnce(LoadPakSound(0x4B), 0);
+    PlayBgmOnce(LoadPakSound(MUSIC_PLATE_SINKS), 0);
     EndPlayFlags();
     if (griddle.ball.state != LT_HIDDEN) griddle.ball.SetState(LT_HIDDEN);
     HideDisplays();
@@ -549,7 +542,7 @@ void CMod_GameBonus::StepReveal(uint32_t k) {
   if (k == 0) {
     revealModel.anime.Play(2.0f, 0.0f, 0.95f);
     revealModel.anime.StartClock();
-    PlaySe(0x1A);
+    PlaySe(SE_REVEAL_FANFARE);
     for (int i = 0; i < 12; ++i) {
       const float x = 512.0f + static_cast<float>(plat::Rand() % 200) - 100.0f;
       const float y = 130.0f + static_cast<float>(plat::Rand() % 100);
@@ -585,9 +578,9 @@ void CMod_GameBonus::StepReveal(uint32_t k) {
     Wait(500);
   } else {
     tileAlpha.MoveTo(1.0f, 800);
-    PlayBgmOnce(LoadPakSound(3), 0);
-    PlayVoiceClipDelayed(1000, 0x48);
-    PlayVoiceClipDelayed(3000, 0x49);
+    PlayBgmOnce(LoadPakSound(MUSIC_REVEAL), 0);
+    PlayVoiceClipDelayed(1000, CLIP_REVEAL_FIRST);
+    PlayVoiceClipDelayed(3000, CLIP_REVEAL_SECOND);
     GoTo(BONUS_REACHED_CLOSE);
     Wait(6000);
   }

@@ -6,6 +6,7 @@
 #include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
 #include "engine/module/module.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
@@ -24,7 +25,6 @@ constexpr float kArrowScale = 0.8f;
 constexpr uint32_t kFlipBlinkMs = 750;
 constexpr uint32_t kArrowTurnMs = 2300;
 constexpr int kSpinChannel = SND_CH_LOOP_LAST;  // 14
-constexpr int32_t kSpinSound = 0x16;
 constexpr float kStopSpeed = 0.005f;
 constexpr float kSilentSpeed = 0.01f;
 constexpr float kInnerRadius2 = 0.09f;  // 30 % of the radius, squared
@@ -151,7 +151,7 @@ void CLargeTeppan::SetState(int32_t n) {
     case LT_PRESENT:
       ShowModels(true);
       PlaceArrow(true);
-      PlaySeTimed(0x04, 0, 1000, 500, 0);
+      PlaySeTimed(SE_POUR, 0, 1000, 500, 0);
       SpawnBursts(0x30FFFFFFu, 3.0f);
       break;
     default:
@@ -188,7 +188,7 @@ void CLargeTeppan::Simulate() {
   if (std::fabs(spinSpeed) > kSilentSpeed) {
     if (!spinSoundOn) {
       spinSoundOn = true;
-      PlaySeLoop(kSpinChannel, kSpinSound);
+      PlaySeLoop(kSpinChannel, SE_SPIN);
     }
     if (DSSoundBuffer* s = SpinChannelSound()) s->SetFrequencyRatio(SpinSoundRatio(spinSpeed));
   } else if (spinSoundOn) {
@@ -330,18 +330,18 @@ void CLargeTeppan::SetAppearance(int32_t index, uint32_t ms) {
       ResetSpin();
       return;
     case LOOK_MOVED:
-      PlaySeTimed(0x04, 0, 500, 400, 0);
+      PlaySeTimed(SE_POUR, 0, 500, 400, 0);
       SpawnBursts(0x38FFFFFFu, 2.0f);
       break;
     case LOOK_TEN:
     case LOOK_TWENTY:
-      PlaySeTimed(0x24, 0, 500, 400, 0);
+      PlaySeTimed(SE_SIZZLE_BED, 0, 500, 400, 0);
       SpawnBursts(0x10FFFFFFu, 2.5f);
       break;
     default: {
       specialReveal = false;
       if (index < LOOK_GLOBE || index > LOOK_FIGURE || !meshes[static_cast<size_t>(index)]) return;
-      PlaySe(0x14);
+      PlaySe(SE_OBJECT_REVEALED);
       model.ChangeMesh(meshes[static_cast<size_t>(index)], ms);
       if (index == LOOK_FIGURE) specialReveal = true;
       Notify(2, revealKind);

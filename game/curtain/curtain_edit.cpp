@@ -8,6 +8,7 @@
 #include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kMusicEntry = 335;
 constexpr uint32_t kMusicFadeMs = 500;
 constexpr STNorenRect kPreviewRect = {10, -130, 450, 220};
 constexpr int32_t kClosedWithoutResident = 2;
@@ -43,7 +43,6 @@ const DSSpriteDef kHeadingRows[] = {
     kSpriteDefEndRow,
 };
 
-constexpr int kSharedScrollTile = 0;
 constexpr int kCountdownY = 682;
 
 bool HasDevice() { return g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device; }
@@ -61,13 +60,13 @@ CMod_Edit::CMod_Edit(CMyApp* app, int32_t v) : CMod_GameBase(app, v) {}
 
 bool CMod_Edit::Init() {
   if (!CMod_GameBase::Init()) return false;
-  if (g_SoundManager) PlayBgm(LoadPakSound(kMusicEntry), kMusicFadeMs);
+  if (g_SoundManager) PlayBgm(LoadPakSound(MUSIC_NAME_ENTRY), kMusicFadeMs);
   LoadTextureList(textures, kButtonPictures);
   LoadSpriteDefs(backdrop, kBackdropRows);
   LoadSpriteDefs(headings, kHeadingRows);
 
   SetUpCountdownDisplay(countdownDisplay, kCountdownY);
-  scrollBackground.Init(GetSharedTexture(kSharedScrollTile), 0, 0, kScreenW, kScreenH);
+  scrollBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
 
   curtain.Init();
   curtain.rect = kPreviewRect;
@@ -128,15 +127,15 @@ void CMod_Edit::OnKey(uint32_t key) {
     case 0:
       return;
     case KEY_BACK:
-      PlaySe(kEditSoundReset);
+      PlaySe(SE_BACK);
       RebuildCurtain(0, 0);
       return;
     case KEY_OK:
-      PlaySe(kEditSoundOk);
+      PlaySe(SE_DESIGNS_ACCEPTED);
       nextState = EDIT_FADE_OUT;
       return;
     default:
-      PlaySe(kEditSoundChosen);
+      PlaySe(SE_KEY);
       if ((key & kEditKeyKind) == kEditKeyMark) RebuildCurtain(static_cast<int32_t>(key & 0xFF), designB);
       if ((key & kEditKeyKind) == kEditKeyCloth) RebuildCurtain(designA, static_cast<int32_t>(key & 0xFF));
       return;

@@ -13,10 +13,6 @@
 #include "engine/ui/button_panel.h"
 #include "game/curtain/noren.h"
 
-inline constexpr int32_t kEditSoundChosen = 31;
-inline constexpr int32_t kEditSoundReset = 33;
-inline constexpr int32_t kEditSoundOk = 34;
-
 class CMod_Edit : public CMod_GameBase {
  public:
   enum State : int32_t { EDIT_START = 0, EDIT_CHOOSING = 1, EDIT_FADE_OUT = 2 };

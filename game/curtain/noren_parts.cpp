@@ -72,6 +72,6 @@ bool LoadCurtainParts(CNorenParts& parts, const DSTextureHandle& glyphSheet) {
   return true;
 }
 
-void LoadSharedCurtainParts() { LoadCurtainParts(g_NorenParts, GetSharedTexture(1)); }
+void LoadSharedCurtainParts() { LoadCurtainParts(g_NorenParts, GetSharedTexture(SHARED_TEX_KANA)); }
 
 void ReleaseSharedCurtainParts() { g_NorenParts = CNorenParts{}; }

@@ -8,6 +8,7 @@
 #include "engine/module/frame_timer.h"
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/d3d_types.h"
@@ -180,7 +181,7 @@ void CFuneTrayHolder::AddBall(CFuneTray& t, const float p[3], float size) {
   const float ms = std::trunc(200.0f + 15.0f * std::sqrt(dx * dx + dz * dz));
   ball.StartMoveDelayed(p, kBallStartDelayMs, ms, size / kBallMeshScale);
   ball.UpdateMove(0.0f);
-  PlaySeTimed(7, 200, 0, 0, 0);
+  PlaySeTimed(SE_BALL_IN_TRAY, 200, 0, 0, 0);
   t.count += 1;
 }
 
@@ -208,7 +209,7 @@ void CFuneTrayHolder::Swap() {
   CFuneTray& full = Other();
   MoveTray(full, kTrayHome, kTrayGone, 2000.0f, 300.0f);
   full.ShowBurst(1, 300);
-  PlaySeTimed(8, 2000, 0, 0, 0);
+  PlaySeTimed(SE_TRAY_LEAVES, 2000, 0, 0, 0);
   CFuneTray& next = Receiving();
   MoveTray(next, kTrayParked, kTrayHome, 2300.0f, 250.0f);
   next.ShowBurst(0, 0);

@@ -4,8 +4,10 @@
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_channel.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
+#include "engine/sound/voice_situations.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/gl_device.h"
@@ -14,7 +16,6 @@
 namespace {
 constexpr float kPlateScale = 75.0f;
 constexpr uint32_t kSpreadSmokeMs = 3000;
-constexpr int32_t kChatterSituation = 15;
 
 #define HOLE(row, col) \
   {0, 1, {-5.71425f + 2.85f * (col), 0.0f, 4.275f - 2.85f * (row)}, {0, 0, 0}, {1, 1, 1}, 0, nullptr}
@@ -39,10 +40,15 @@ struct SizzleLoop {
   int32_t sound;
   int channel;
 };
-constexpr SizzleLoop kSizzles[kSizzleChannels] = {{9, 11}, {36, 12}, {10, 13}, {12, 14}};
+constexpr SizzleLoop kSizzles[kSizzleChannels] = {{SE_SIZZLE_PLATE, SND_CH_LOOP_FIRST},
+                                                  {SE_SIZZLE_BED, SND_CH_LOOP_FIRST + 1},
+                                                  {SE_SIZZLE_UNTURNED, SND_CH_LOOP_FIRST + 2},
+                                                  {SE_SIZZLE_SMOKE, SND_CH_LOOP_FIRST + 3}};
+static_assert(SND_CH_LOOP_FIRST + kSizzleChannels - 1 == SND_CH_LOOP_LAST);
 
 // The cue -> voice situation (cue 6, a burnt ball, is chosen by the burnt count).
-constexpr int32_t kCueSituation[] = {4, 5, 6, 17, 16, 7};
+constexpr int32_t kCueSituation[] = {VOICE_BALL_TURNS,         VOICE_EARLY_PRESS,        VOICE_LATE_PRESS,
+                                     VOICE_WIPED_BALL_TOUCHED, VOICE_EMPTY_HOLE_TOUCHED, VOICE_BALL_POURED};
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -147,10 +153,10 @@ void CTEPPAN::Step() {
 void CTEPPAN::Chatter() {
   if (!chatterGate.Check()) return;
   if ((cooking == 0 && waiting == 0) || plat::Rand() % 6 == 3) {
-    if (g_SoundHost) g_SoundHost->voice.Play(kChatterSituation, GetGroupVolume(VOL_VOICE));
+    if (g_SoundHost) g_SoundHost->voice.Play(VOICE_CHATTER_QUIET, GetGroupVolume(VOL_VOICE));
     return;
   }
-  RequestVoice(waiting > cooking ? 2 : 3);
+  RequestVoice(waiting > cooking ? VOICE_CHATTER_WAITING : VOICE_CHATTER_COOKING);
 }
 
 void CTEPPAN::CountBalls() {
@@ -199,7 +205,7 @@ void CTEPPAN::PlayCue(int32_t cue) {
   if (!active || cue < CUE_TURN || cue > CUE_BURNT) return;
   if (cue == CUE_BURNT) {
     if (!burntCueGate.Check()) return;
-    burntCueGate.Adjust(RequestVoice(burntCount <= 1 ? 8 : 9));
+    burntCueGate.Adjust(RequestVoice(burntCount <= 1 ? VOICE_BURNT : VOICE_BURNT_MORE));
     return;
   }
   if (!cueGate.Check()) return;

@@ -6,6 +6,7 @@
 
 #include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_pack.h"
 #include "game/effect/effect_pool.h"
 #include "game/griddle/teppan.h"
@@ -147,7 +148,7 @@ void CTeppanBall::EnterState(uint32_t s) {
       SetShake(true);
       break;
     case BALL_BURNT:
-      PlaySe(11);
+      PlaySe(SE_BALL_BURNT);
       ShowModels(false);
       smoke.Show(false, 0);
       if (griddle) griddle->OnBurnt(hole, true);
@@ -157,7 +158,7 @@ void CTeppanBall::EnterState(uint32_t s) {
       ShowModels(false);
       break;
     case BALL_TURNING:
-      PlaySe(5);
+      PlaySe(SE_BALL_TURNS);
       PlayCue(CUE_TURN);
       ShowModels(true);
       break;
@@ -240,7 +241,7 @@ void CTeppanBall::UpdateState() {
     case BALL_CLEARING:
       if (f == 0) {
         burntMark.Show(false);
-        PlaySe(13);
+        PlaySe(SE_HOLE_WIPED);
         if (griddle) griddle->brush.AddPoint(Centre(), 150, 130);
       }
       if (f >= kClearingFrames && free) SetState(BALL_NEW);
@@ -275,7 +276,7 @@ void CTeppanBall::SetCookStage(uint32_t newStage, uint32_t fadeMs, bool effects)
       if (effects) {
         ShowModels(true);
         if (model.current) model.current->anime.StartClock();
-        PlaySeLimited(2, 4);
+        PlaySeLimited(2, SE_POUR);
         UpdateScreenRect(false);
         if (griddle) griddle->cup.AddPoint(Centre(), 150, 120);
         Burst(0x28FFFFFFu, 1500, 0.8f, 0.9f, 0.7f);
@@ -283,8 +284,8 @@ void CTeppanBall::SetCookStage(uint32_t newStage, uint32_t fadeMs, bool effects)
       break;
     case 2:
       if (effects) {
-        PlaySeTimed(36, 0, 500, 400, 0);
-        PlaySeTimed(10, 0, 800, 500, 0);
+        PlaySeTimed(SE_SIZZLE_BED, 0, 500, 400, 0);
+        PlaySeTimed(SE_SIZZLE_UNTURNED, 0, 800, 500, 0);
         UpdateScreenRect(false);
         Burst(0x24FFFFFFu, 1000, 0.8f, 0.6f, 0.8f);
       }
@@ -427,7 +428,7 @@ void CTeppanBall::HandleTouch(uint32_t down, bool pressed, float x, float y) {
     case BALL_COOKING:
       // A press in the first 20 frames is ignored; only a waiting ball is dragged.
       if (framesInState < kPressMinFrames) return;
-      PlaySe(6);
+      PlaySe(SE_BALL_PRESSED);
       PlayCue(framesInState > CookFrames() - CookFrames() / 5 ? CUE_LATE_PRESS : CUE_PRESS);
       SetSquash(true, 0);
       UpdateScreenRect(false);
@@ -514,7 +515,7 @@ void CTeppanBall::HandleDrag(uint32_t down, float x, float y) {
   if (!dragging) {
     if (q == 0 || !(down & kTouchButton)) return;
     if (static_cast<uint32_t>(q) != turnDirection) return;
-    PlaySeLimited(0, 37);
+    PlaySeLimited(0, SE_DRAG_STARTS);
     dragging = 1;
     startQuadrant = quadrant = q;
     if (!turnTimer.IsRunning()) startOrientation = orientation;

@@ -7,13 +7,12 @@
 #include "system/resident/resident_overlays.h"
 
 namespace {
-constexpr int kSmallDigits = 4;
 constexpr int kCells = 2, kCellW = 68, kX = 454, kDrawW = 58, kDrawH = 78;
 constexpr uint32_t kFadeOutMs = 400;
 }  // namespace
 
 void SetUpCountdownDisplay(CNumDisp& display, int y) {
-  display.InitSheet(kCells, GetSharedTexture(kSmallDigits), kCellW, 0);
+  display.InitSheet(kCells, GetSharedTexture(SHARED_TEX_SMALL_DIGITS), kCellW, 0);
   display.SetLayout(kX, y, 0, kDrawW, kDrawH);
   display.SetColour(0xFFFFFFFF);
   display.SetNumber(0, display.lastValue);

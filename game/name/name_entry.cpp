@@ -8,17 +8,18 @@
 #include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
 #include "game/name/accept_countdown.h"
 #include "game/name/name_keyboard.h"
+#include "game/screen/full_screen_background.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 
 namespace {
 
-constexpr int32_t kMusicEntry = 335;
 constexpr uint32_t kMusicFadeMs = 500;
 
 const DSTextureListRow kKeyboardPictures[] = {
@@ -38,7 +39,6 @@ constexpr size_t kCursorSprite = 2;
 constexpr float kCursorX[kNameLength] = {230, 414, 598};
 constexpr float kCursorY = 132;
 
-constexpr int kSharedScrollTile = 0, kSharedNameSheet = 1, kSharedBackground = 2;
 constexpr int kCountdownY = 664;
 constexpr int kNameCellSheet = 100;
 constexpr int kNameX = 280, kNameY = 134, kNameSpacing = 82, kNameDrawW = 98, kNameDrawH = 92;
@@ -53,13 +53,12 @@ CMod_NameEntry::CMod_NameEntry(CMyApp* app, int32_t v) : CMod_GameBase(app, v) {
 
 bool CMod_NameEntry::Init() {
   if (!CMod_GameBase::Init()) return false;
-  if (g_SoundManager) PlayBgm(LoadPakSound(kMusicEntry), kMusicFadeMs);
+  if (g_SoundManager) PlayBgm(LoadPakSound(MUSIC_NAME_ENTRY), kMusicFadeMs);
   LoadTextureList(textures, kKeyboardPictures);
 
   SetUpCountdownDisplay(countdownDisplay, kCountdownY);
 
-  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
-  background.SetTextureFit(GetSharedTexture(kSharedBackground), kWhite, false);
+  SetUpFullScreenBackground(background);
   LoadSpriteDefs(sprites, kSpriteRows);
   cursor = sprites.size() > kCursorSprite ? &sprites[kCursorSprite] : nullptr;
   if (cursor) {
@@ -67,9 +66,9 @@ bool CMod_NameEntry::Init() {
     cursor->dest.y = kCursorY;
     cursor->SetQuad(cursor->dest);
   }
-  scrollBackground.Init(GetSharedTexture(kSharedScrollTile), 0, 0, kScreenW, kScreenH);
+  scrollBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
 
-  nameDisplay.InitSheet(kNameLength, GetSharedTexture(kSharedNameSheet), kNameCellSheet, kNameCellSheet);
+  nameDisplay.InitSheet(kNameLength, GetSharedTexture(SHARED_TEX_KANA), kNameCellSheet, kNameCellSheet);
   nameDisplay.SetLayout(kNameX, kNameY, kNameSpacing, kNameDrawW, kNameDrawH);
   nameDisplay.SetColour(kNameColour);
   nameDisplay.SetText(u"\u3000\u3000\u3000", kNameGlyphCount);
@@ -115,23 +114,23 @@ void CMod_NameEntry::OnKey(uint32_t key) {
     case 0:
       return;
     case KEY_BACK:
-      PlaySe(kNameSoundBack);
+      PlaySe(SE_BACK);
       break;
     case KEY_OK:
       if (!nameInput.IsBannedName(true)) {
-        PlaySe(kNameSoundAccepted);
+        PlaySe(SE_NAME_ACCEPTED);
         nextState = NAME_FADE_OUT;
         return;
       }
-      PlaySe(kNameSoundBack);
+      PlaySe(SE_BACK);
       BlankName();
       break;
     default:
       // A letter, or a voicing mark that changed the last letter.
       if (!nameInput.IsBannedName(false)) {
-        PlaySe(kNameSoundLetter);
+        PlaySe(SE_KEY);
       } else {
-        PlaySe(kNameSoundBack);
+        PlaySe(SE_BACK);
         BlankName();
       }
       break;

@@ -14,11 +14,6 @@
 
 struct DSRenderState;
 
-// Sound ids of the screen.
-inline constexpr int32_t kNameSoundLetter = 31;
-inline constexpr int32_t kNameSoundAccepted = 32;
-inline constexpr int32_t kNameSoundBack = 33;  // also a banned name
-
 class CMod_NameEntry : public CMod_GameBase {
  public:
   enum State : int32_t { NAME_START = 0, NAME_TYPING = 1, NAME_FADE_OUT = 2 };

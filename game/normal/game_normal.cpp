@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/screen.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "engine/geometry/colour.h"
@@ -12,10 +11,16 @@
 #include "engine/module/frame_timer.h"
 #include "engine/render/render_state.h"
 #include "engine/sound/sound_channel.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
+#include "engine/sound/voice_situations.h"
 #include "engine/texture/texture_loader.h"
 #include "game/effect/effect_pool.h"
+#include "game/griddle/griddle_camera.h"
+#include "game/screen/full_screen_background.h"
+#include "game/screen/look_down_camera.h"
+#include "game/screen/play_time_display.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
@@ -48,21 +53,18 @@ namespace {
 constexpr uint32_t kPlayMsAlone = 90000;
 constexpr uint32_t kLevelAlone = 1;
 constexpr uint32_t kTenthMs = 100;
-constexpr uint32_t kFourCellsFromMs = 100000;
 constexpr int32_t kMilestoneStep = 40;
 constexpr uint32_t kBannerSteps = 300;
 constexpr uint32_t kWobbleSteps = 90;
 constexpr uint32_t kFirstBurstSteps = 120;
-constexpr int32_t kMusicPlayEntry = 327;
-constexpr int32_t kMusicHurryEntry = 253;
 constexpr uint32_t kFadeWhite = 0xFFFFFFFFu;
 constexpr float kZoomFrom = 8.0f;
 constexpr uint32_t kKeyF = 'F';
 constexpr uint32_t kKeyS = 'S';
 constexpr int32_t kScoreKeyF = 9;
 constexpr int32_t kScoreKeyS = 10;
-// The spawner's voice at the first start: says where to press.
-constexpr int32_t kStartSituation = 1;
+// The banner's first touches get one of the mascot's first calls, later ones one of the rest.
+constexpr int kBannerClips = kMascotClips / 2;
 
 #define SPRITE_ROW(x, y, w, h, image, shown) \
   {0, shown, x, y, w, h, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, image, 0}
@@ -81,11 +83,6 @@ const DSSpriteDef kPanelDefs[] = {
     SPRITE_ROW(0, 768, kSizeOfImage, kSizeOfImage, "data\\imgR\\KV2PT0200.png", 0),
     SPRITE_ROW(0, 768, kSizeOfImage, kSizeOfImage, "data\\imgR\\KV2PT0201.png", 0),
     SPRITE_ROW(0, 768, kSizeOfImage, kSizeOfImage, "data\\imgR\\KV2PT0202.png", 0),
-    kSpriteDefEndRow,
-};
-
-const DSSpriteDef kTimeDot[] = {
-    {0, 1, 204, 64, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, ".\\data\\img\\Num_Bdot.png", 0},
     kSpriteDefEndRow,
 };
 
@@ -123,14 +120,7 @@ bool CMod_GameNormal::Init() {
   remaining = playTimeMs / kTenthMs;
   milestoneStep = kMilestoneStep;
 
-  SetProjectionFov(20.0f);
-  homeEye[0] = 2.48f;
-  homeEye[1] = 43.1f;
-  homeEye[2] = 1.45f;
-  camera.eye = {homeEye[0], homeEye[1], homeEye[2]};
-  homePitch = camera.pitch = -1.5707788f;
-  camera.MoveFreeLook();
-  camera.UpdateProjection();
+  SetGriddleCamera(*this, kLookDownPitch);
   ApplyCamera();
 
   if (g_SoundManager) {
@@ -141,11 +131,7 @@ bool CMod_GameNormal::Init() {
   score = burnt = 0;
   InitScoreDisplay();
   traysFilled = trayTouches = bannerTouchesInPlay = 0;
-  background.Clear();
-  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
-  background.SetTexture(GetSharedTexture(2));
-  background.FitToTexture(1);
-  background.SetUV(background.src);
+  SetUpFullScreenBackground(background);
   InitSprites();
   milestoneStartDone = false;
   lastRushStart = 0;
@@ -160,23 +146,14 @@ bool CMod_GameNormal::Init() {
 }
 
 void CMod_GameNormal::InitTimeDisplay() {
-  const int cells = playTimeMs < kFourCellsFromMs ? 3 : 4;
-  timeDisplay.InitSheet(cells, GetSharedTexture(3), 102, 0);
-  timeDisplay.SetLayout(305, 19, 0, 0, 0);
-  timeDisplay.MoveCells(cells - 1, 49.0f);
-  timeDisplay.AddDefs(kTimeDot);
-  timeDisplay.SetColour(kWhite);
+  InitPlayTimeDisplay(timeDisplay, playTimeMs);
   // The fill keeps a 0 before the dot under one second.
   timeDisplay.lastValue = 1;
-  if (cells == 4) {
-    timeDisplay.MoveCells(cells, 102.0f);
-    timeDisplay.MoveCells(0, -51.0f);
-  }
   timeDisplay.SetNumber(static_cast<int32_t>(playTimeMs / kTenthMs), timeDisplay.lastValue);
 }
 
 void CMod_GameNormal::InitScoreDisplay() {
-  scoreDisplay.InitSheet(3, GetSharedTexture(4), 68, 0);
+  scoreDisplay.InitSheet(3, GetSharedTexture(SHARED_TEX_SMALL_DIGITS), 68, 0);
   scoreDisplay.SetLayout(781, 193, 0, 60, 0);
   scoreDisplay.SetColour(kWhite);
   scoreDisplay.AddDefs(kScoreLabel);
@@ -268,19 +245,19 @@ void CMod_GameNormal::StepReadyGo() {
       griddle.Start();
       griddle.sizzleLevel.MoveTo(GetSeGain(), 300);
       ZoomIn(GN_SPR_READY);
-      PlayVoiceClip(51);
+      PlayVoiceClip(CLIP_READY);
       timer.wait = 1500;
       break;
     case 1:
       if (CDS_AnimeSpr* s = sprites.At(GN_SPR_READY)) s->visible = 0;
       ZoomIn(GN_SPR_GO);
-      PlayVoiceClip(52);
-      PlaySeTimed(3, 250, 0, 0, 0);
+      PlayVoiceClip(CLIP_GO);
+      PlaySeTimed(SE_START_SIGNAL, 250, 0, 0, 0);
       timer.wait = 1500;
       break;
     default: {
       if (CDS_AnimeSpr* s = sprites.At(GN_SPR_GO)) s->visible = 0;
-      const DSSoundHandle music = LoadPakSound(kMusicPlayEntry);
+      const DSSoundHandle music = LoadPakSound(MUSIC_PLAY);
       PlayBgm(music, 500);
       nextState = GN_BEGIN;
       break;
@@ -317,14 +294,14 @@ void CMod_GameNormal::StepPlay() {
   timeDisplay.SetNumber(static_cast<int32_t>(remaining), timeDisplay.lastValue);
   if (!halfTimeDone && remaining <= (playTimeMs / 2) / kTenthMs) {
     halfTimeDone = 1;
-    RequestVoice(13);
+    RequestVoice(VOICE_HALF_TIME);
   }
   CDS_AnimeSpr* hurry = sprites.At(GN_SPR_HURRY);
   if (!hurryDone && remaining < 100) {
     hurryDone = 1;
-    const DSSoundHandle music = LoadPakSound(kMusicHurryEntry);
+    const DSSoundHandle music = LoadPakSound(MUSIC_HURRY);
     PlayBgm(music, 200);
-    RequestVoice(14);
+    RequestVoice(VOICE_HURRY);
     if (hurry) {
       hurry->visible = 1;
       hurry->MoveToAndRun(2500.0f, -2000.0f, 0.0f, 1.0f, 0.0f);
@@ -355,12 +332,12 @@ void CMod_GameNormal::StepFinish() {
   if (bannerCountdown > 0) bannerCountdown = 1;
   panels.ResetAll(false);
   FadeOutBgm(500);
-  PlaySe(15);
+  PlaySe(SE_WHISTLE);
   ResetSpawner();
   griddle.sizzleLevel.MoveTo(0.0f, 1500);
   griddle.active = 0;
   for (CTeppanBall& b : griddle.balls) b.SetState(BALL_FROZEN);
-  PlayVoiceClipDelayed(500, plat::Rand() % 10 < 6 ? 53 : 54);
+  PlayVoiceClipDelayed(500, plat::Rand() % 10 < 6 ? CLIP_FINISH_A : CLIP_FINISH_B);
   ZoomIn(GN_SPR_FINISH);
 }
 
@@ -508,7 +485,7 @@ void CMod_GameNormal::SpawnStep() {
       b.SetState(BALL_COOKING);
       spawnCountdown = Countdown(g_SpawnWaitStart[level], spawnFactor);
       if (!startVoicePlayed) {
-        startVoicePlayed = g_SoundHost && g_SoundHost->voice.Play(kStartSituation, GetGroupVolume(VOL_VOICE)) ? 1 : 0;
+        startVoicePlayed = g_SoundHost && g_SoundHost->voice.Play(VOICE_FIRST_BALL, GetGroupVolume(VOL_VOICE)) ? 1 : 0;
         if (startVoicePlayed && guideArmed) {
           guideOn = 1;
           griddle.cueFlag = 1;
@@ -541,20 +518,20 @@ void CMod_GameNormal::OnGameEvent(int32_t, int32_t kind, int32_t value, int32_t)
     case TRAY_EVENT_REPLACED:
       traysFilled += 1;
       trayTouches = 0;
-      if (guideOn) RequestVoice(traysFilled == 3 ? 11 : 10);
+      if (guideOn) RequestVoice(traysFilled == 3 ? VOICE_THIRD_TRAY_FILLED : VOICE_TRAY_FILLED);
       break;
     case TRAY_EVENT_LEAVING_TOUCHED:
       if (!guideOn) return;
       if (trayTouches == 0) {
-        RequestVoice(22);
+        RequestVoice(VOICE_FULL_TRAY_TOUCHED);
       } else if (trayTouches == 1 && trays.CanHoldLeavingTray()) {
-        RequestVoice(23);
+        RequestVoice(VOICE_FULL_TRAY_HELD);
         trays.Other().ShowBurst(2, 300);
       }
       trayTouches += 1;
       break;
     case TRAY_EVENT_RECEIVING_TOUCHED:
-      if (guideOn) RequestVoice(21);
+      if (guideOn) RequestVoice(VOICE_RECEIVING_TRAY_TOUCHED);
       break;
     default: break;
   }
@@ -585,7 +562,7 @@ void CMod_GameNormal::ShowBanner(bool on) {
     hint->visible = 0;
     hint->Play(90);
   }
-  PlaySe(14);
+  PlaySe(SE_DRUM_ROLL);
 }
 
 void CMod_GameNormal::UpdateBanner(float frameMs) {
@@ -618,7 +595,7 @@ void CMod_GameNormal::UpdateBanner(float frameMs) {
       banner->Apply();
       banner->Play(120);
       banner->MoveToAndRun(800.0f, -230.0f, 0.0f, 1.0f, 0.0f);
-      PlaySeTimed(14, 100, 2400, 0, 0);
+      PlaySeTimed(SE_DRUM_ROLL, 100, 2400, 0, 0);
     }
   }
 }
@@ -628,7 +605,9 @@ void CMod_GameNormal::HandleGuideTouch(const DSPoint& p) {
   DSRect timeBounds;
   if (timeDisplay.GetBounds(timeBounds) && IsPointInRect(timeBounds, p)) {
     const uint32_t total = playTimeMs / kTenthMs;
-    RequestVoice(remaining >= total / 2 ? 18 : (remaining >= total / 3 ? 19 : 20));
+    RequestVoice(remaining >= total / 2   ? VOICE_TIME_TOUCHED_EARLY
+                 : remaining >= total / 3 ? VOICE_TIME_TOUCHED_LATER
+                                          : VOICE_TIME_TOUCHED_LATE);
     return;
   }
   trays.HandleTouch(p);
@@ -648,10 +627,10 @@ void CMod_GameNormal::HandleGuideTouch(const DSPoint& p) {
     clipDue = true;
   }
   if (bannerTouchesInPlay < 3) {
-    RequestVoice(24);
-    if (clipDue) PlayVoiceClip(82 + plat::Rand() % 3);
+    RequestVoice(VOICE_BANNER_TOUCHED);
+    if (clipDue) PlayVoiceClip(CLIP_MASCOT_FIRST + plat::Rand() % kBannerClips);
   } else if (clipDue) {
-    PlayVoiceClip(85 + plat::Rand() % 3);
+    PlayVoiceClip(CLIP_MASCOT_FIRST + kBannerClips + plat::Rand() % kBannerClips);
   }
 }
 

@@ -60,7 +60,11 @@ class CMod_GameNormal : public CMod_GameBase {
   void OnStep() override;
 
   void UpdatePace();
-  // Remaining and total in tenths of a second; heat and f in and out.
+  // The griddle's heat and the spawner's factor now (out only): the pace curve at remaining of
+  // total (tenths of a second), the rush pulse, the level and the burnt balls. In the second half
+  // it also acts on the griddle: at each multiple of 40 served, once, every idle ball already
+  // turned starts cooking and the rush banner shows; at 38 and 39 served one idle unturned ball
+  // starts, at most one a second (38) or half second (39).
   void ComputePace(uint32_t lvl, uint32_t remainingTenths, uint32_t totalTenths, int32_t served, int32_t burntBalls,
                    float& heatOut, float& factorOut);
   bool StartCookingAt(uint32_t hole);

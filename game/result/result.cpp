@@ -9,6 +9,7 @@
 #include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
@@ -18,6 +19,7 @@
 #include "game/effect/effect_pool.h"
 #include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
+#include "game/screen/full_screen_background.h"
 #include "platform/os/random.h"
 #include "system/operator/test_mode.h"
 #include "system/resident/resident_inst.h"
@@ -114,12 +116,13 @@ bool CMod_Result::Init() {
 
   LoadTextureList(textures, kIconTextures[v]);
   LoadSpriteDefs(titleSprites, kTitleRows);
-  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
-  if (!afterBonus) {
-    background.SetTexture(GetSharedTexture(2));
-    background.FitToTexture(1);
+  if (afterBonus) {
+    // After the bonus: plain white under the tiled background.
+    background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
+  } else {
+    SetUpFullScreenBackground(background);
   }
-  tiledBackground.Init(GetSharedTexture(0), 0, 0, kScreenW, kScreenH);
+  tiledBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
   darkening.SetFullScreen();
 
   CMod_ResourceInst* resident = ResourceInst();
@@ -172,9 +175,7 @@ bool CMod_Result::Init() {
     griddle.ball.SetState(LT_RESET);
     griddle.touchOn = false;
   }
-  griddleBackdrop.SetRect(0, 0, kScreenW, kScreenH, kWhite);
-  griddleBackdrop.SetTexture(GetSharedTexture(2));
-  griddleBackdrop.FitToTexture(1);
+  SetUpFullScreenBackground(griddleBackdrop);
 
   celebration = resident && rank <= 8 ? RankToCelebration(rank) : 0;
   g_Confetti.reset();
@@ -250,7 +251,7 @@ void CMod_Result::UpdatePanels(float dt) {
   iconPile.Update(dt);
   for (size_t i = static_cast<size_t>(iconsLanded); i < iconPile.sprites.size(); ++i) {
     if (iconPile.sprites[i].IsActive()) continue;
-    PlaySe(afterBonus ? 0x1B : 0x10);
+    PlaySe(afterBonus ? SE_BONUS_ICON_LANDS : SE_ICON_LANDS);
     ++iconsLanded;
   }
 }
@@ -271,7 +272,8 @@ void CMod_Result::OnStep() {
 void CMod_Result::StepOpen(uint32_t k) {
   if (k == 0) {
     const bool six = RollSixInTen();
-    PlayVoiceClip(afterBonus ? (six ? 0x4A : 0x4B) : (six ? 0x37 : 0x38));
+    PlayVoiceClip(afterBonus ? (six ? CLIP_BONUS_RESULT_OPENING_A : CLIP_BONUS_RESULT_OPENING_B)
+                             : (six ? CLIP_RESULT_OPENING_A : CLIP_RESULT_OPENING_B));
     scorePanel.LoadDefs(kScorePanelRows[afterBonus ? 1 : 0]);
     scorePanel.StartMotion(800.0f, kWhite, 500.0f, 0.0f, kPanelDrop, false);
     Wait(800);
@@ -286,7 +288,7 @@ void CMod_Result::StepCount(uint32_t k) {
     DropIcons();
     rollingValue = 0;
     count.SetNumber(0, 2);
-    PlaySeLoop(kCountChannel, 0x11);
+    PlaySeLoop(kCountChannel, SE_COUNT_ROLL);
     rollCountdown = kRollSteps;
     return;
   }
@@ -306,15 +308,15 @@ void CMod_Result::StepCount(uint32_t k) {
 void CMod_Result::EndCount() {
   StopSoundChannel(kCountChannel);
   count.SetNumber(finalValue, 0);
-  PlaySe(0x1C);
-  PlaySeTimed(0x1D, 800, 0, 0, 0);
+  PlaySe(SE_COUNT_ENDS);
+  PlaySeTimed(SE_COUNT_ENDS_SECOND, 800, 0, 0, 0);
   if (!afterBonus && pass) {
-    PlayVoiceClipDelayed(1000, 0x3B);
+    PlayVoiceClipDelayed(1000, CLIP_PASSED);
     Wait(5500);
     GoTo(RESULT_ANNOUNCE);
     return;
   }
-  if (finalValue > 0) PlayVoiceClipDelayed(1000, afterBonus ? 0x4C : 0x39);
+  if (finalValue > 0) PlayVoiceClipDelayed(1000, afterBonus ? CLIP_BONUS_RESULT_COUNTED : CLIP_RESULT_COUNTED);
   Wait(3000);
   GoTo(RESULT_CERTIFICATE);
 }
@@ -329,9 +331,9 @@ void CMod_Result::ClearPanels(float ms) {
 void CMod_Result::StepCertificate(uint32_t k) {
   if (k == 0) {
     SlideGroup(certificate, 1000.0f, 1200.0f, 0.0f, -kPanelDrop, kWhite);
-    PlayVoiceClipDelayed(2000, afterBonus ? 0x4D : 0x3A);
-    PlaySeTimed(0x12, 1000, 0, 0, 0);
-    PlaySeTimed(0x1E, 4000, 0, 0, 0);
+    PlayVoiceClipDelayed(2000, afterBonus ? CLIP_BONUS_CERTIFICATE : CLIP_CERTIFICATE);
+    PlaySeTimed(SE_CERTIFICATE_IN, 1000, 0, 0, 0);
+    PlaySeTimed(SE_CERTIFICATE_SETTLES, 4000, 0, 0, 0);
     ClearPanels(1000.0f);
     if (celebration & kCelebrateFireworks) darkening.FadeTo(0xA0000000u, 1000);
     celebrationRunning = true;
@@ -343,10 +345,10 @@ void CMod_Result::StepCertificate(uint32_t k) {
 
 void CMod_Result::StepAnnounce(uint32_t k) {
   if (k == 0) {
-    PlayVoiceClip(0x3C);
+    PlayVoiceClip(CLIP_ANNOUNCEMENT);
     for (CDS_AnimeSpr& s : board.sprites) s.visible = 1;
     SlideGroup(board, 500.0f, 3500.0f, -kBoardOffset, 0.0f, kWhite);
-    PlaySeTimed(0x0E, 500, 3400, 100, 1);
+    PlaySeTimed(SE_DRUM_ROLL, 500, 3400, 100, 1);
     ClearPanels(1500.0f);
     return;
   }
@@ -362,8 +364,8 @@ void CMod_Result::StepAnnounce(uint32_t k) {
         figure->frameTime = 0;
       }
     }
-    PlayVoiceClip(0x3D);
-    PlayBgmOnce(LoadPakSound(0xA5), 100);
+    PlayVoiceClip(CLIP_ANNOUNCEMENT_SECOND);
+    PlayBgmOnce(LoadPakSound(MUSIC_ANNOUNCEMENT), 100);
     Wait(3000);
     return;
   }
@@ -383,7 +385,7 @@ void CMod_Result::StepAnnounce(uint32_t k) {
       figure->StartMotion(0.0f, 1500.0f, -dx, 0.0f, 1.0f, 0.0f);
       figure->Play(120);
     }
-    PlaySeTimed(0x0E, 0, 200, 1000, 1);
+    PlaySeTimed(SE_DRUM_ROLL, 0, 200, 1000, 1);
     Wait(1500);
     GoTo(RESULT_GRIDDLE);
   }

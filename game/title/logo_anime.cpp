@@ -4,6 +4,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/geometry/colour.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
 #include "system/resident/resident_inst.h"
@@ -117,7 +118,7 @@ void CLogoAnime::StepState() {
     case LOGO_UNCOVER:
       // The music comes with the uncovering, whichever state led here.
       owner->StartTitleMusic();
-      PlayVoiceClip(kLogoVoice);
+      PlayVoiceClip(CLIP_LOGO);
       s2 = s1;
       s1.visible = 0;
       nextState = LOGO_END;

@@ -32,8 +32,6 @@ enum LogoState : int32_t {
   LOGO_DONE = 100,
 };
 
-inline constexpr int32_t kLogoVoice = 40;
-
 class CLogoAnime : public STControl {
  public:
   // One step at most, then the fade of the state.

@@ -1,18 +1,19 @@
 #include "game/title/title.h"
 
-#include <string_view>
-
-#include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
 #include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
+#include "engine/sound/voice_situations.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
-#include "game/curtain/render_curtain.h"
 #include "game/effect/effect_pool.h"
+#include "game/griddle/griddle_camera.h"
+#include "game/screen/full_screen_background.h"
+#include "game/screen/play_time_display.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/random.h"
 #include "system/record/app_link.h"
@@ -20,36 +21,24 @@
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/resident/resident_title_qr.h"
-#include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int32_t kImage = kSizeOfImage;
 
-// Sounds (preloaded ids) and sound-pack entries.
-constexpr int32_t kSeCoin = 41, kSeStart = 2, kSeCurtain = 0, kSeChime = 35;
-constexpr int32_t kVoiceEndOfPlay = 78, kVoiceUsedUp = 79, kVoicePrompt = 50;
-constexpr int32_t kVoicePage[3] = {47, 48, 49};
-constexpr int32_t kVoiceSituationAttract = 33;
-constexpr int32_t kPakTitleMusic = 62, kPakJingle = 238, kPakDemoMusic = 144;
 // Faded out when a play is bought: the greetings, the logo voice and the curtain sound.
-constexpr int32_t kSoundsEndedByPurchase[] = {42, 43, 44, 45, 92, 93, 94, 40, 0};
+constexpr int32_t kSoundsEndedByPurchase[] = {
+    CLIP_GREETING_1, CLIP_GREETING_2, CLIP_GREETING_3, CLIP_GREETING_4, CLIP_SECOND_GREETING_FIRST,
+    CLIP_SECOND_GREETING_FIRST + 1, CLIP_SECOND_GREETING_FIRST + 2, CLIP_LOGO, SE_CURTAIN_TOUCH};
 
 constexpr uint32_t kAttractMs = 75000;
 constexpr uint32_t kAttractRecheckMs = 4000;
 constexpr uint32_t kVoiceBusyRecheckMs = 100;
-constexpr uint32_t kPanelMs = 12000;
-constexpr uint32_t kRankQrMs = 60000;
-constexpr uint32_t kQrOfferMs = 120000;
-constexpr uint32_t kQrSkipAfterMs = 2000;
-constexpr uint32_t kQrSkipTakesMs = 10000;
 constexpr uint32_t kPromptMs = 10000;
 constexpr uint32_t kBlinkOnMs = 700, kBlinkOffMs = 300;
 constexpr float kSlideDistance = 1000.0f;
-constexpr float kCodeSize = 128.0f;
 constexpr uint32_t kTrayFull = 6;
 
 const DSSpriteDef kTitleRows[] = {
@@ -64,17 +53,8 @@ const DSSpriteDef kTitleRows[] = {
     {0, 1, 855, 535, 73, 73, 0, 0, 73, 73, kWhite, nullptr, 0},
     kSpriteDefEndRow,
 };
-const DSSpriteDef kCampaignRows[] = {
-    {0, 1, 192, 220, 0, 0, 0, 0, 0, 0, kWhite, nullptr, 0},
-    {0, 1, 390, 376, 128, 128, 0, 0, 128, 128, kWhite, nullptr, 0},
-    kSpriteDefEndRow,
-};
 const DSSpriteDef kTouchPromptRow[] = {
     ImageRow(279, 342, ".\\data\\img\\KTP009.png"),
-    kSpriteDefEndRow,
-};
-const DSSpriteDef kDecimalPointRow[] = {
-    ImageRow(204, 64, ".\\data\\img\\Num_Bdot.png"),
     kSpriteDefEndRow,
 };
 const DSSpriteDef kServedLabelRow[] = {
@@ -87,21 +67,6 @@ const DSTextureListRow kLogoTextures[] = {
 const DSTextureListRow kCoinFrames[] = {
     {".\\data\\img\\KTP004.png", 0},     {".\\data\\img\\KTP005.png", 0},     {".\\data\\img\\KTP006.png", 0},
     {".\\data\\img\\KTP007_000.png", 0}, {".\\data\\img\\KTP007_001.png", 0}, {nullptr, 0}};
-
-// The sample shown while the play log is empty.
-const STPlayLogEntry kSampleEntry = {20, 26, 8, 0xFFFF, 1, 0, {u'ぽ', u'て', u'ろ', 0}};
-
-// A motion of one sprite to its place from an offset, scale factor and colour (reversed: from
-// its place out to them).
-void Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from, bool reversed) {
-  s.startColour = from;
-  s.targetColour = kWhite;
-  if (reversed) {
-    s.MoveToAndRunMode(delay, ms, dx, dy, scale, 0.0f);
-  } else {
-    s.StartMotion(delay, ms, dx, dy, scale, 0.0f);
-  }
-}
 
 void Hide(CDS_AnimeSpr* s) {
   if (s) s->visible = 0;
@@ -118,6 +83,17 @@ bool SpendCredit() { return ResourceInst() && ResourceInst()->SpendCredit(); }
 
 bool CoinFlip() { return (plat::Rand() & 1) == 0; }
 
+void CMod_Title::Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from,
+                        bool reversed) {
+  s.startColour = from;
+  s.targetColour = kWhite;
+  if (reversed) {
+    s.MoveToAndRunMode(delay, ms, dx, dy, scale, 0.0f);
+  } else {
+    s.StartMotion(delay, ms, dx, dy, scale, 0.0f);
+  }
+}
+
 CMod_Title::CMod_Title(CMyApp* app, int32_t v) : CMod_GameBase(app, v) { logo.owner = this; }
 
 CMod_Title::~CMod_Title() = default;
@@ -126,21 +102,11 @@ bool CMod_Title::Init() {
   if (!CMod_GameBase::Init()) return false;
   afterPlay = variant != 0 ? 1 : 0;
 
-  SetProjectionFov(20);
-  camera.eye = {2.48f, 43.1f, 1.45f};
-  homeEye[0] = 2.48f;
-  homeEye[1] = 43.1f;
-  homeEye[2] = 1.45f;
-  // Straight down on the plate.
-  camera.yaw = 0.0f;
-  camera.pitch = homePitch = -1.57078f;
-  camera.MoveFreeLook();
+  SetGriddleCamera(*this, kTitleGriddlePitch);
   ApplyCamera();
 
   LoadTextureList(textures, kLogoTextures);
-  background.SetRect(0, 0, kScreenW, kScreenH, kWhite);
-  background.SetTexture(GetSharedTexture(2));
-  background.FitToTexture(1);
+  SetUpFullScreenBackground(background);
   veil.SetFullScreen();
 
   table.LoadDefs(kTitleRows);
@@ -176,7 +142,7 @@ bool CMod_Title::Init() {
   trays.Init(this);
   InitDisplays();
   griddle.SelectScene(DEMO_SCENE_EMPTY);
-  if (g_SoundManager) music = LoadPakSound(kPakTitleMusic);
+  if (g_SoundManager) music = LoadPakSound(MUSIC_TITLE);
 
   if (!afterPlay) {
     FadeOutSoundChannel(SND_CH_BGM, 1000);
@@ -206,51 +172,14 @@ bool CMod_Title::Init() {
   return true;
 }
 
-void CMod_Title::InitCampaign() {
-  campaign.LoadDefs(kCampaignRows);
-  // Decoded once, when the resident module checked it at start.
-  const DSTextureHandle& texture = ResourceInst()->CampaignTexture(1);
-  CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_PICTURE);
-  if (row && !texture.Empty()) {
-    // The campaign picture alone takes its picture's size, centred on the screen.
-    row->SetTextureFit(texture, kWhite, true);
-    const float w = row->dest.w, h = row->dest.h;
-    campaignRect[0] = (kScreenW - w) * 0.5f;
-    campaignRect[1] = (kScreenH - h) * 0.5f;
-    campaignRect[2] = w;
-    campaignRect[3] = h;
-    row->dest.x = campaignRect[0];
-    row->dest.y = campaignRect[1];
-    row->SetQuad(row->dest);
-    row->SetTarget(kWhite, campaignRect[0], campaignRect[1], 1.0f, 0.0f);
-  }
-  qrCountdown.InitSheet(3, GetSharedTexture(4), 68, 0);
-  qrCountdown.SetLayout(452, 704, 1, 40, 56);
-  qrCountdown.SetColour(kRed);
-  qrCountdown.SetNumber(0, 0);
-  qrCountdown.SetPosition(kWhite, 0, 0);
-}
-
 void CMod_Title::InitDisplays() {
   uint32_t ms = 300;
   if (ResourceInst()) ms = static_cast<uint32_t>(PlaySecondsFor(ResourceInst()->record)) * 1000;
-  const int digits = ms >= 100000 ? 3 : 2;
-  playTimeDisp.InitSheet(digits + 1, GetSharedTexture(3), 102, 0);
-  playTimeDisp.SetLayout(305, 19, 0, 0, 0);
-  // The tenths stand apart, after the decimal point.
-  playTimeDisp.MoveCells(digits, 49);
-  playTimeDisp.AddDefs(kDecimalPointRow);
-  playTimeDisp.SetColour(kWhite);
+  InitPlayTimeDisplay(playTimeDisp, ms);
   playTimeDisp.lastValue = 1;
-  if (digits == 3) {
-    CDS_Sprite& point = playTimeDisp.cells.back();
-    point.dest.x += 102;
-    point.SetQuad(point.dest);
-    playTimeDisp.MoveCells(0, -51);
-  }
   playTimeDisp.SetNumber(static_cast<int32_t>(ms / 100), playTimeDisp.lastValue);
 
-  servedDisp.InitSheet(3, GetSharedTexture(4), 68, 0);
+  servedDisp.InitSheet(3, GetSharedTexture(SHARED_TEX_SMALL_DIGITS), 68, 0);
   servedDisp.SetLayout(781, 193, 0, 60, 0);
   servedDisp.SetColour(kWhite);
   servedDisp.SetNumber(0, 0);
@@ -316,7 +245,7 @@ void CMod_Title::Draw(CD3D*) {
 }
 
 void CMod_Title::StartTitleMusic() {
-  if (g_SoundManager) music = LoadPakSound(kPakTitleMusic);
+  if (g_SoundManager) music = LoadPakSound(MUSIC_TITLE);
   PlayBgmFadeIn(music);
   griddle.Start();
   MoveSizzle(GetSeGain(), 2500);
@@ -333,7 +262,7 @@ bool CMod_Title::CheckCoin() {
   const bool attract = (state >= TITLE_BOOT && state <= TITLE_ATTRACT) || (state >= TITLE_DEMO && state <= TITLE_DEMO_SKIPPED);
   if (!edge || !attract) return false;
   if (SpendCredit()) {
-    PlaySeNoDemo(kSeCoin, 300, 1);
+    PlaySeNoDemo(SE_PLAY_BOUGHT, 300, 1);
     nextState = TITLE_PLAY_BOUGHT;
     Wait(0);
   }
@@ -343,7 +272,7 @@ bool CMod_Title::CheckCoin() {
 
 void CMod_Title::Spend() {
   if (!SpendCredit()) return;
-  PlaySe(kSeStart);
+  PlaySe(SE_START_TOUCH);
   nextState = TITLE_PLAY_BOUGHT;
   Wait(0);
 }
@@ -373,13 +302,10 @@ bool CMod_Title::HandleTouch() {
     case TITLE_START_PLAY:
       break;
     case TITLE_QR_OFFER:
-      if (qrSkipAllowed) {
-        const uint32_t remaining = qrTimer.GetRemaining();
-        qrTimer.Start(remaining >= kQrSkipTakesMs ? remaining - kQrSkipTakesMs : 0);
-      }
+      ShortenQrOffer();
       break;
     case TITLE_START_PROMPT:
-      PlaySe(kSeStart);
+      PlaySe(SE_START_TOUCH);
       nextState = TITLE_START_PLAY;
       Wait(0);
       break;
@@ -465,55 +391,11 @@ void CMod_Title::StepAttractStart(uint32_t k) {
   nextState = TITLE_ATTRACT;
 }
 
-void CMod_Title::StepCodesUsedUp(uint32_t k) {
-  if (k == 0) {
-    ShowStateVisuals();
-    veil.FadeTo(0x80FFFFFF, 1000);
-    PlaySeTimed(kSeChime, 500, 0, 0, 0);
-    PlayVoiceClipDelayed(2000, kVoiceUsedUp);
-    return;
-  }
-  ShowRankQr(true, true);
-  if (k == 1) {
-    Wait(7000);
-  } else {
-    nextState = TITLE_CODES_USED_UP_END;
-  }
-}
-
-void CMod_Title::StepCodesUsedUpEnd(uint32_t k) {
-  if (k == 0) {
-    ShowStateVisuals();
-  } else {
-    ShowRankQr(true, true);
-    nextState = TITLE_ATTRACT_START;
-  }
-}
-
-void CMod_Title::StepQrOfferEnd(uint32_t k) {
-  if (k == 0) {
-    ShowStateVisuals();
-    FadeOutBgm(1000);
-  } else {
-    nextState = TITLE_ATTRACT_START;
-  }
-}
-
-void CMod_Title::StepQrOff(uint32_t k) {
-  if (k == 0) {
-    Wait(1000);
-  } else if (k == 1) {
-    ShowStateVisuals();
-  } else {
-    nextState = TITLE_ATTRACT_START;
-  }
-}
-
 void CMod_Title::StepStartPrompt(uint32_t k) {
   if (k == 0) {
     Wait(kPromptMs);
   } else {
-    FadeOutSe(kVoicePrompt, 500);
+    FadeOutSe(CLIP_START_PROMPT, 500);
     nextState = TITLE_START_PLAY;
   }
 }
@@ -523,7 +405,7 @@ void CMod_Title::StepDemo(uint32_t k) {
     pageVoice = 0;
     skip = 0;
     coinSpr.visible = 0;
-    PlayBgm(LoadPakSound(kPakDemoMusic), 1500);
+    PlayBgm(LoadPakSound(MUSIC_QR_AND_DEMO), 1500);
     FadeScreenTo(kBlack, 500);
     return;
   }
@@ -533,7 +415,7 @@ void CMod_Title::StepDemo(uint32_t k) {
   }
   ShowRankQr(false, false);
   ShowStateVisuals();
-  griddle.SelectScene(1);
+  griddle.SelectScene(DEMO_SCENE_PAGE);
   veil.SetFullScreen();
   FadeScreenClear(500);
   Wait(2000);
@@ -556,12 +438,12 @@ void CMod_Title::StepDemoSkipped(uint32_t k) {
 void CMod_Title::Greet() {
   int32_t first;
   if (plat::Rand() % 10 < 6) {
-    first = CoinFlip() ? 42 : 43;
+    first = CoinFlip() ? CLIP_GREETING_1 : CLIP_GREETING_2;
   } else {
-    first = CoinFlip() ? 44 : 45;
+    first = CoinFlip() ? CLIP_GREETING_3 : CLIP_GREETING_4;
   }
   PlayVoiceClipDelayed(1000, first);
-  PlayVoiceClipDelayed(5300, 92 + plat::Rand() % 3);
+  PlayVoiceClipDelayed(5300, CLIP_SECOND_GREETING_FIRST + plat::Rand() % kSecondGreetingClips);
 }
 
 void CMod_Title::StepAttract(uint32_t k) {
@@ -573,7 +455,7 @@ void CMod_Title::StepAttract(uint32_t k) {
   if (voiceCountdown > 0) {
     --voiceCountdown;
   } else if (!IsVoicePlaying()) {
-    RequestVoice(kVoiceSituationAttract);
+    RequestVoice(VOICE_ATTRACT);
     voiceCountdown = static_cast<uint32_t>(plat::Rand() % 4 + 3) * 300;
   }
   if (!attractTimer.Tick()) return;
@@ -604,9 +486,9 @@ void CMod_Title::StepAfterPlay(uint32_t k) {
       Wait(1000);
       break;
     case 2:
-      PlayBgmOnce(LoadPakSound(kPakJingle), 0);
-      PlayVoiceClipDelayed(0, kVoiceEndOfPlay);
-      PlayVoiceClipDelayed(3000, CoinFlip() ? 80 : 81);
+      PlayBgmOnce(LoadPakSound(MUSIC_END_OF_PLAY), 0);
+      PlayVoiceClipDelayed(0, CLIP_END_OF_PLAY);
+      PlayVoiceClipDelayed(3000, CoinFlip() ? CLIP_END_OF_PLAY_SECOND_A : CLIP_END_OF_PLAY_SECOND_B);
       Wait(4000);
       break;
     default: {
@@ -622,54 +504,6 @@ void CMod_Title::StepAfterPlay(uint32_t k) {
       }
       break;
     }
-  }
-}
-
-void CMod_Title::IssueQrCode() {
-  if (!ResourceInst()) return;
-  const DSTextureHandle code = ResourceInst()->titleQrTexture;
-  CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_CODE);
-  if (!row || !code) return;
-  ResourceInst()->record.qrIssued += 1;
-  // The next title makes the next code.
-  ResourceInst()->titleQrMade = 0;
-  SaveSettings();
-  row->SetTextureFit(code, kWhite, false);
-  row->src.w -= 0.5f;
-  row->src.h -= 0.5f;
-  row->SetFlip(0);
-  const float x = campaignRect[0] + (campaignRect[2] - kCodeSize) * 0.5f;
-  const float y = campaignRect[1] + (campaignRect[3] - kCodeSize) * 0.5f;
-  row->dest.x = x;
-  row->dest.y = y;
-  row->SetQuad(row->dest);
-  row->SetTarget(kWhite, x, y, 1.0f, 0.0f);
-}
-
-void CMod_Title::StepQrOffer(uint32_t k) {
-  if (k == 0) {
-    IssueQrCode();
-    ShowStateVisuals();
-    veil.FadeTo(0x80FFFFFF, 1000);
-    PlaySeTimed(kSeChime, 500, 0, 0, 0);
-    qrTimer.Start(kQrOfferMs);
-    qrCountdown.SetNumber(static_cast<int32_t>((qrTimer.GetRemaining() + 999) / 1000), 0);
-    qrSkipAllowed = 0;
-    return;
-  }
-  if (k == 1) {
-    PlayBgm(LoadPakSound(kPakDemoMusic), 1500);
-    qrTimer.Start(kQrOfferMs);
-    qrSkipAllowed = 0;
-    return;
-  }
-  const uint32_t remaining = qrTimer.GetRemaining();
-  qrCountdown.SetNumber(static_cast<int32_t>((remaining + 999) / 1000), 0);
-  if (!qrTimer.IsRunning()) {
-    qrSkipAllowed = 0;
-    nextState = TITLE_QR_OFFER_END;
-  } else if (!qrSkipAllowed && qrTimer.duration - remaining >= kQrSkipAfterMs) {
-    qrSkipAllowed = 1;
   }
 }
 
@@ -693,12 +527,12 @@ void CMod_Title::StepPlayBought(uint32_t k) {
   logo.timer.wait = 0;
   logo.nextState = LOGO_DONE;
   ShowStateVisuals();
-  griddle.SelectScene(10);
+  griddle.SelectScene(DEMO_SCENE_AUTO);
   MoveSizzle(GetSeGain(), 500);
   veil.SetFullScreen();
   veil.FadeTo(0x40000000, 0);
   FadeScreenClear(700);
-  PlayVoiceClipDelayed(700, kVoicePrompt);
+  PlayVoiceClipDelayed(700, CLIP_START_PROMPT);
   Wait(500);
   nextState = TITLE_START_PROMPT;
 }
@@ -713,7 +547,7 @@ void CMod_Title::StepDemoPages(uint32_t k) {
   };
   auto page = [this, &popIn](int n) {
     popIn(TITLE_ROW_PAGE1 + n);
-    pageVoice = kVoicePage[n];
+    pageVoice = CLIP_PAGE_FIRST + n;
     PlayVoiceClip(pageVoice);
   };
   if (k >= 1 && k <= 7 && k != 2 && griddle.script.busy) {
@@ -722,34 +556,34 @@ void CMod_Title::StepDemoPages(uint32_t k) {
   }
   switch (k) {
     case 0:
-      griddle.SelectScene(2);
+      griddle.SelectScene(DEMO_SCENE_TAP);
       Hide(table.At(TITLE_ROW_PANEL_SPARE));
       page(0);
       Wait(1500);
       break;
     case 1:
-      griddle.SelectScene(3);
+      griddle.SelectScene(DEMO_SCENE_TOOL);
       popOut(TITLE_ROW_PAGE1);
       Wait(1500);
       break;
     case 2:
       break;
     case 3:
-      griddle.SelectScene(5);
+      griddle.SelectScene(DEMO_SCENE_BURN_AGAIN);
       break;
     case 4:
-      griddle.SelectScene(6);
+      griddle.SelectScene(DEMO_SCENE_PAUSE);
       Hide(table.At(TITLE_ROW_PAGE1));
       page(1);
       Wait(6000);
       break;
     case 5:
-      griddle.SelectScene(7);
+      griddle.SelectScene(DEMO_SCENE_CLEAR);
       popOut(TITLE_ROW_PAGE2);
       Wait(1500);
       break;
     case 6:
-      griddle.SelectScene(8);
+      griddle.SelectScene(DEMO_SCENE_BLINK);
       Hide(table.At(TITLE_ROW_PAGE2));
       page(2);
       Wait(6000);
@@ -776,7 +610,7 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
     coinSpr.visible = 0;
     FadeOutBgm(1500);
     MoveSizzle(0.0f, 1000);
-    griddle.SelectScene(9);
+    griddle.SelectScene(DEMO_SCENE_STOP);
     FadeScreenTo(kBlack, 1000);
     return;
   }
@@ -784,10 +618,10 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
     Repeat();
     return;
   }
-  griddle.SelectScene(1);
+  griddle.SelectScene(DEMO_SCENE_PAGE);
   veil.SetFullScreen();
   logo.Reset();
-  griddle.SelectScene(0);
+  griddle.SelectScene(DEMO_SCENE_EMPTY);
   logIndex = 0;
   ShowLatestPlay(true);
   panelMode = PANEL_WAITING;
@@ -824,11 +658,6 @@ void CMod_Title::SetTableHidden() {
 void CMod_Title::SetNumbersShown(bool shown) {
   playTimeVisible = shown ? 1 : 0;
   servedVisible = shown ? 1 : 0;
-}
-
-void CMod_Title::HideQrOffer() {
-  for (CDS_AnimeSpr& s : campaign.sprites) s.visible = 0;
-  qrCountdownVisible = 0;
 }
 
 void CMod_Title::ShowStateVisuals() {
@@ -913,140 +742,7 @@ void CMod_Title::ShowStateVisuals() {
   }
 }
 
-void CMod_Title::ShowRankQr(bool show, bool animate) {
-  const float d = animate ? 1000.0f : 0.0f;
-  CDS_AnimeSpr* frame = table.At(TITLE_ROW_RANK_FRAME);
-  CDS_AnimeSpr* code = table.At(TITLE_ROW_RANK_QR);
-  if (show) {
-    if (!rankQrTimer.IsRunning()) {
-      for (CDS_AnimeSpr* s : {frame, code}) {
-        if (!s) continue;
-        s->visible = 0;
-        Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, false);
-      }
-      // The receiving tray makes room for the notice.
-      trays.SetShown(false, animate);
-    }
-    rankQrTimer.Start(kRankQrMs);
-    return;
-  }
-  for (CDS_AnimeSpr* s : {frame, code})
-    if (s) Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, true);
-  trays.SetShown(true, animate);
-  rankQrTimer = STTweenTimer{};
-}
-
-void CMod_Title::UpdateRankQr() {
-  if (!rankQrTimer.IsRunning()) return;
-  rankQrTimer.GetProgress();
-  if (!rankQrTimer.IsRunning()) ShowRankQr(false, true);
-}
-
 // ---- the latest-play panel ----
-
-bool CMod_Title::TouchOnCurtain() {
-  if (panelMode != PANEL_SHOWN) return false;
-  DSRect4 r{};
-  const bool still = noren.GetTouchRect(r);
-  const bool inside = touchXf >= r.left && touchXf < r.right && touchYf >= r.top && touchYf < r.bottom;
-  if (!inside) return false;
-  // A touch on the curtain while it moves does nothing.
-  if (!still) return true;
-  PlaySe(kSeCurtain);
-  noren.SetOpen(!noren.open, 400);
-  if (noren.open) {
-    panelMode = PANEL_SHOWN;
-    panelTimer.wait = kPanelMs;
-  }
-  return true;
-}
-
-void CMod_Title::MoveCurtain(float ms, float dx, float dy, bool reversed) {
-  noren.targetX = 0;
-  noren.targetY = kNorenRestY;
-  noren.targetColour = kWhite;
-  noren.StartMotion(0, kWhite, ms, dx, dy, reversed);
-}
-
-void CMod_Title::ShowLatestPlay(bool placeAbove) {
-  STPlayLogEntry entry = kSampleEntry;
-  if (PLX_SYSInfo* info = ResidentSysInfo()) {
-    logCount = GetPlayLogCount(info);
-    if (logCount != 0 && !GetPlayLogEntry(logIndex, info, entry)) logCount = 0;
-  }
-  if (logCount == 0 || !HasResident()) {
-    logCount = 1;
-    entry = kSampleEntry;
-  }
-  if (HasResident()) {
-    std::u16string_view name(entry.name, kPlayerNameUnits);
-    name = name.substr(0, name.find(u'\0'));
-    RenderCurtain(g_NorenParts, noren.noren.target, name, static_cast<int32_t>(entry.rank), entry.designA, entry.designB);
-    noren.noren.UpdateUV();
-  }
-  noren.scoreDisplay.SetNumber(static_cast<int32_t>(entry.score), 0);
-  // The grade is stored in 16 bits and read signed: the sample's -1 shows the placeholder.
-  if (static_cast<int16_t>(entry.bonusGrade) > 0) {
-    noren.bonusDisplay.SetNumber(static_cast<int32_t>(entry.bonusScore), 0);
-  } else {
-    noren.bonusDisplay.ShowPlaceholder();
-  }
-  if (placeAbove) {
-    noren.Idle();
-    noren.open = 0;
-    noren.targetX = 0;
-    noren.targetY = kNorenRestY;
-    noren.ApplyPosition(0, kNorenRestY - kNorenOpenDrop, kWhite);
-    panelMode = PANEL_WAITING;
-    cycleDone = 0;
-    panelTimer.wait = 200;
-  } else {
-    MoveCurtain(800, -kScreenW, 0, false);
-    panelMode = PANEL_SHOWN;
-    panelTimer.wait = kPanelMs;
-  }
-}
-
-void CMod_Title::UpdateLatestPlay(float dt) {
-  noren.Update(dt);
-  noren.scoreBoard.Update(dt);
-  noren.noren.Step(dt);
-  if (!panelTimer.Step(dt)) return;
-  const bool moving = noren.IsActive();
-  switch (panelMode) {
-    case PANEL_DROP:
-      MoveCurtain(1000, 0, -kNorenOpenDrop, false);
-      panelMode = PANEL_RESTING;
-      panelTimer.wait = kPanelMs;
-      break;
-    case PANEL_RESTING:
-    case PANEL_WAITING:
-      panelTimer.wait = kPanelMs;
-      break;
-    case PANEL_SHOWN:
-      if (moving) break;
-      if (noren.open) {
-        // Closed again; the timer fires on each step until the next entry is due.
-        noren.open = 0;
-        MoveCurtain(500, 0, kNorenOpenDrop, false);
-      } else if (logCount <= 1) {
-        cycleDone = 1;
-        panelTimer.wait = kPanelMs;
-      } else {
-        MoveCurtain(800, kScreenW, 0, true);
-        panelMode = PANEL_SLIDING;
-      }
-      break;
-    case PANEL_SLIDING:
-      if (moving) break;
-      if (logCount > 0) logIndex = (logIndex + 1) % logCount;
-      cycleDone = logIndex == 0 ? 1 : 0;
-      ShowLatestPlay(false);
-      break;
-    default:
-      break;
-  }
-}
 
 // ---- the demonstration griddle and the trays ----
 

@@ -4,7 +4,8 @@
 // the panel for used-up codes, or nothing with QR codes off. Both then run the attract: the
 // title over the demonstration griddle, the latest-play curtain, voice lines and, after at
 // least 75 s, the three-page demonstration. Credits buy a play: the start prompt, then
-// module 2.
+// module 2. The QR offer and the rank QR notice are in title_qr_offer.cpp, the latest-play
+// panel in title_latest_play.cpp.
 #include <cstdint>
 
 #include "engine/geometry/tween_timer.h"
@@ -66,6 +67,8 @@ enum PanelMode : uint32_t {
   PANEL_SHOWN = 3,     // shown: may be opened, then goes on to the next entry
   PANEL_SLIDING = 4,   // sliding out to the right
 };
+// How long the latest-play panel rests on one entry.
+inline constexpr uint32_t kPanelMs = 12000;
 
 class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
  public:
@@ -129,6 +132,8 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   void InitCampaign();
   void Spend();
   void IssueQrCode();
+  // A touch during the QR offer, once skipping is allowed, takes 10 s off it.
+  void ShortenQrOffer();
   void Greet();
   // One step of each state, k the steps already run in it.
   void StepBoot(uint32_t k);
@@ -159,6 +164,10 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   bool TouchOnCurtain();
   // The curtain moves to its place from an offset (reversed: from its place out to it).
   void MoveCurtain(float ms, float dx, float dy, bool reversed);
+  // A motion of one sprite to its place from an offset, scale factor and colour (reversed:
+  // from its place out to them).
+  static void Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from,
+                     bool reversed);
 };
 
 // True when the generator draws an even number.

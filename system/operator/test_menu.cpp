@@ -87,7 +87,7 @@ std::vector<TestMenuPage> MakePages() {
   pages.push_back({TMPage::Game, "GAME SETTING", {
       Opens(2, "CONFIGRATION", 1, TMPage::Configuration),
       Opens(4, "GAME RECORDS", 2, TMPage::Records),
-      Needs(Options(7, "QR CODE", 3, TMValue::QrSwitch, 240, kQrOptions), FEATURE_QR_MENU, FEATURE_NO_QR_CODES),
+      Needs(Options(7, "QR CODE", 3, TMValue::QrSwitch, 240, kQrOptions), FEATURE_QR_MENU, FEATURE_NO_QR),
       Moves(Status(10, "NIOI TEST", TM_CMD_NIOI_TEST, TMValue::NioiTestDisplay, 240, kNioiTexts), 7),
       Moves(Confirm(13, kLineX, "RESTORE DEFAULTS", 7, 360, TM_CMD_GAME_DEFAULTS), 10),
       Moves(Select(15, kLineX, "EXIT", TM_CMD_EXIT, true), 12),

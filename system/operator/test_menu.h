@@ -30,10 +30,6 @@ enum TestMenuCommand : int32_t {
   TM_CMD_IO_TEST_EXIT = 0x10201,
 };
 
-inline constexpr uint32_t FEATURE_QR_MENU = 1u << 12;
-inline constexpr uint32_t FEATURE_SYSTEM_LOG = 1u << 13;
-inline constexpr uint32_t FEATURE_NO_QR_CODES = 1u << 17;
-
 // The values lines show or edit.
 enum class TMValue {
   None, Total, Now, LastTime, Before,

@@ -6,9 +6,10 @@
 #include "engine/device/device_inst.h"
 #include "engine/render/render_state.h"
 #include "engine/text/font.h"
-#include "engine/ui/menu.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
+#include "engine/ui/menu.h"
 #include "platform/os/random.h"
 #include "system/operator/operator_host.h"
 #include "system/operator/test_menu.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr uint32_t kBackgroundColour = 0xFF202040;
-constexpr int32_t kMusicEntry = 16;
-constexpr int32_t kEffectSound = 1;
 
 void ApplyRecordVolumes(const KuruAllLog& r) {
   auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
@@ -68,10 +67,10 @@ bool RollSixInTen() { return plat::Rand() % 10 < 6; }
 
 VolumeCheckSound VolumeCheckFor(int32_t step, bool sixInTen) {
   switch (step) {
-    case 0: return {VolumeClip::Voice, sixInTen ? 88 : 90};
-    case 1: return {VolumeClip::Music, kMusicEntry};
-    case 2: return {VolumeClip::Effect, kEffectSound};
-    default: return {VolumeClip::DemoVoice, sixInTen ? 89 : 91};
+    case 0: return {VolumeClip::Voice, sixInTen ? CLIP_VOLUME_CHECK_A : CLIP_VOLUME_CHECK_B};
+    case 1: return {VolumeClip::Music, MUSIC_VOLUME_CHECK};
+    case 2: return {VolumeClip::Effect, SE_COIN};
+    default: return {VolumeClip::DemoVoice, sixInTen ? CLIP_VOLUME_CHECK_DEMO_A : CLIP_VOLUME_CHECK_DEMO_B};
   }
 }
 

@@ -3,16 +3,13 @@
 // application last recorded as current with its frame count, and the feature mask.
 #include <cstdint>
 
+#include "engine/app/feature_mask.h"
+
 void ReportAppError(int32_t code);
 int32_t AppErrorCode();
 int32_t AppModuleId();
 uint32_t AppFrameCount();
 uint32_t AppFeatureMask();
-
-// Feature-mask bits the services read.
-inline constexpr uint32_t FEATURE_COIN_WHEN_BLOCKED = 0x10000;
-inline constexpr uint32_t FEATURE_NO_QR = 0x20000;
-inline constexpr uint32_t kStartFeatureMask = 0x13000;
 
 namespace applink_for_tests {
 // Tests set the application's fields through these (error code, module, frames, mask).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/app/app.h"
 #include "engine/app/app_links.h"
@@ -15,11 +16,13 @@
 #include "engine/input/input_manager.h"
 #include "engine/render/render_state.h"
 #include "engine/module/control_module.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/os/clock.h"
 #include "system/qr/qr_import.h"
 #include "system/resident/resident_panels.h"
+#include "system/resident/shared_textures.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
@@ -31,15 +34,16 @@ namespace {
 constexpr char kSoundPakPath[] = ".\\hxdata\\sound.bin";
 constexpr char kDataPakPath[] = ".\\hxdata\\data.bin";
 constexpr char kRankQrPattern[] = ".\\hxdata\\QRCode\\QR_%02d.jpg";
-constexpr uint32_t kCoinSound = 1;
 // Coins keep coming: the store is written for them at most once in this time.
 constexpr uint32_t kCoinSaveGapMs = 1000;
 
-// The background tile fills its whole texture (mode 1), so its repeats meet without padding.
+// In slot order (SharedTexture). The background tile fills its whole texture (mode 1), so its
+// repeats meet without padding.
 const DSTextureListRow kSharedTextureRows[] = {
     {".\\data\\img\\BGTile.png", 1}, {".\\data\\img\\HiraB.png", 0}, {".\\data\\img\\BG00.jpg", 0},
     {".\\data\\img\\Num_B.png", 0},  {".\\data\\img\\Num_S.png", 0}, {nullptr, 0},
 };
+static_assert(std::size(kSharedTextureRows) == SHARED_TEX_COUNT + 1);
 
 const DSTextureHandle kNoTexture;
 
@@ -299,7 +303,7 @@ const DSTextureHandle& CMod_ResourceInst::SharedTexture(int n) const {
 void CMod_ResourceInst::TakeCoinsAsCredits() {
   if (UpdateCredits() == 0) return;
   coinsUnsaved_ = true;
-  PlaySeNoDemo(kCoinSound, 0, 0);
+  PlaySeNoDemo(SE_COIN, 0, 0);
   creditPanel.ShowCredits(credits);
   creditPanel.FollowCredits(credits);
 }

@@ -24,7 +24,6 @@
 #include "system/resident/resident_pending.h"
 
 inline constexpr int kRankQrPictures = 9;
-inline constexpr int kSharedTextures = 5;
 inline constexpr uint32_t kModuleCountdownMs = 30000;
 inline constexpr uint32_t kTouchHoldMs = 3000;
 inline constexpr int32_t kLoadingFontHeight = 26;

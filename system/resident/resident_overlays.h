@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/texture/texture.h"
+#include "system/resident/shared_textures.h"
 
 void FadeScreenTo(uint32_t colour, uint32_t ms);
 // Fades to the fader's own colour with alpha 0.
@@ -18,7 +19,7 @@ void ResetCreditPanel();
 void SetAttractDemo(bool on);
 // The SE gain, times the DEMO gain while the attract demo runs; 1.0 without the module.
 float GetSeGain();
-// Shared texture n (0 BGTile, 1 HiraB, 2 BG00, 3 Num_B, 4 Num_S), or the empty handle.
+// The shared texture of slot n (a SharedTexture), or the empty handle.
 const DSTextureHandle& GetSharedTexture(int n);
 bool IsDebugEnabled();
 // Disables the on-screen coin button while coins are blocked.

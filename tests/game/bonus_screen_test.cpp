@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/sound_ids.h"
+#include "engine/sound/voice_situations.h"
 #include "engine/texture/texture_loader.h"
 #include "game/bonus/game_bonus.h"
 #include "game/grading/grading.h"
@@ -62,7 +64,7 @@ TEST_F(BonusScreenTest, ThePlayStartsAfterTheTitleAndTheCountIn) {
   EXPECT_EQ(m->griddle.ball.state, LT_PLAY);
   EXPECT_TRUE(m->griddle.touchOn);
   EXPECT_TRUE(m->playTimer.IsRunning());
-  EXPECT_EQ(CountSound(0x13), 1);
+  EXPECT_EQ(CountSound(SE_COUNT_IN), 1);
   // Leaving in the middle of the play (TEST, the adjust mode) closes the scent.
   m->Release();
   EXPECT_EQ(Resident().scentOpen, 0);
@@ -102,7 +104,7 @@ TEST_F(BonusScreenTest, CountVoicesAroundTheQuietWindow) {
     m->count = n - 1;
     m->OnGameEvent(0, 0, 0, 0);
     EXPECT_EQ(m->count, n);
-    EXPECT_EQ(VoiceAsked(0x1C), n == 21) << "count " << n;
+    EXPECT_EQ(VoiceAsked(VOICE_BONUS_NEAR_TARGET), n == 21) << "count " << n;
     EXPECT_EQ(Voices().size(), n == 21 ? 1u : 0u) << "count " << n;
   }
   // Outside the window the gate lets a line through at least every fifth turn.
@@ -110,10 +112,10 @@ TEST_F(BonusScreenTest, CountVoicesAroundTheQuietWindow) {
   m->count = 0;
   for (int i = 0; i < 10; ++i) m->OnGameEvent(0, 0, 0, 0);
   EXPECT_GE(Voices().size(), 2u);
-  for (const auto& v : Voices()) EXPECT_TRUE(v.situation == 0x1A || v.situation == 0x1B);
+  for (const auto& v : Voices()) EXPECT_TRUE(v.situation == VOICE_BONUS_TURN || v.situation == VOICE_BONUS_TURN_RARE);
   ClearSounds();
   m->OnGameEvent(0, 2, 4, 0);
-  EXPECT_TRUE(VoiceAsked(0x1D));
+  EXPECT_TRUE(VoiceAsked(VOICE_BONUS_OBJECT_REVEALED));
   m->OnGameEvent(0, 1, 0, 0);
   m->OnGameEvent(0, 3, 0, 0);
   EXPECT_EQ(Voices().size(), 1u);
@@ -142,7 +144,7 @@ TEST_F(BonusScreenTest, DirectionFlipsAtEachFiveSecondsAndNotAtTimeUp) {
   ASSERT_EQ(flips.size(), 5u);
   for (size_t i = 0; i < flips.size(); ++i) EXPECT_NEAR(flips[i], 5000.0 * (i + 1), 16.0) << "flip " << i;
   ASSERT_FALSE(Voices().empty());
-  EXPECT_EQ(Voices().front().situation, 0x20);
+  EXPECT_EQ(Voices().front().situation, VOICE_BONUS_DIRECTION);
   EXPECT_NEAR(static_cast<double>(Voices().front().time - playStart), 5000.0, 16.0);
   for (const auto& v : Voices()) EXPECT_LT(v.time - playStart, 30000u) << "no flip speaks at time up";
 }
@@ -163,7 +165,7 @@ TEST_F(BonusScreenTest, TheMissedRoadReachesTheResultAsTheWhiteFadeEnds) {
   EXPECT_FALSE(IsScreenFading());
   EXPECT_EQ(Resident().fade.targetColour, 0xFFFFFFFFu);
   EXPECT_EQ(m->timeDisplay.dirty, 0);
-  EXPECT_EQ(CountSound(0x19), 4);
+  EXPECT_EQ(CountSound(SE_FLYER), 4);
   m->Release();
   EXPECT_EQ(Play().bonusScore, 0);
   EXPECT_EQ(Play().bonusGrade, 1);
@@ -189,7 +191,7 @@ TEST_F(BonusScreenTest, DebugKeysAndTheReachedAndSpecialRoads) {
       for (int i = 0; i < 3; ++i) ForceTurn(*m);
       EXPECT_TRUE(m->griddle.ball.specialReveal);
       EXPECT_EQ(m->griddle.ball.appearance, LOOK_FIGURE);
-      EXPECT_TRUE(VoiceAsked(0x1D));
+      EXPECT_TRUE(VoiceAsked(VOICE_BONUS_OBJECT_REVEALED));
     }
     std::vector<int32_t> states;
     ASSERT_TRUE(SkimUntil(

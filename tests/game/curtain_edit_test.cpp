@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sound/sound_ids.h"
 #include "engine/ui/name_input.h"
 #include "game/curtain/curtain_edit.h"
 #include "game/curtain/edit_buttons.h"
@@ -125,7 +126,7 @@ TEST_F(CurtainEdit, RankOpensTheChoicesUpToTheNextButOne) {
     }
     Tap(Mark(rank + 1));
     EXPECT_EQ(m->designA, rank + 1);
-    EXPECT_EQ(CountSound(kEditSoundChosen), 1);
+    EXPECT_EQ(CountSound(SE_KEY), 1);
     m->Release();
     m.reset();
   }
@@ -151,7 +152,7 @@ TEST_F(CurtainEdit, PreviewIsRedrawnOnlyWhenADesignChanges) {
   EXPECT_EQ(ButtonOf(kEditKeyCloth + 0).state, BUTTON_PRESSED);
   Smudge();
   Tap(Mark(0));  // the chosen one again: the sound, no redraw
-  EXPECT_EQ(CountSound(kEditSoundChosen), 1);
+  EXPECT_EQ(CountSound(SE_KEY), 1);
   EXPECT_TRUE(Smudged());
   Tap(Cloth(6));
   EXPECT_EQ(m->designB, 6);
@@ -165,13 +166,13 @@ TEST_F(CurtainEdit, PreviewIsRedrawnOnlyWhenADesignChanges) {
 
   Smudge();
   Tap(kReset);
-  EXPECT_EQ(CountSound(kEditSoundReset), 1);
+  EXPECT_EQ(CountSound(SE_BACK), 1);
   EXPECT_EQ(m->designA, 0);
   EXPECT_EQ(m->designB, 0);
   EXPECT_FALSE(Smudged());
   Smudge();
   Tap(kReset);  // both 0 already: the sound, no redraw
-  EXPECT_EQ(CountSound(kEditSoundReset), 2);
+  EXPECT_EQ(CountSound(SE_BACK), 2);
   EXPECT_TRUE(Smudged());
 }
 
@@ -180,7 +181,7 @@ TEST_F(CurtainEdit, CountdownRecordsWhatWasChosenSoFar) {
   Resident().countdown.start -= 29500 - Elapsed();
   ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 200));
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_TITLE_AFTER_PLAY});
-  EXPECT_EQ(CountSound(kEditSoundOk), 1);
+  EXPECT_EQ(CountSound(SE_DESIGNS_ACCEPTED), 1);
   Play().designA = Play().designB = 7;
   m->Release();
   m.reset();
@@ -193,13 +194,13 @@ TEST_F(CurtainEdit, AFingerStillOnTheNameEntrysOkIsIgnoredAndOkFadesToBlack) {
   Press(684 + 95, 286 + 372 + 42);
   StartEditor(3);
   Frames(*m, 20);
-  EXPECT_EQ(CountSound(kEditSoundOk), 0);
+  EXPECT_EQ(CountSound(SE_DESIGNS_ACCEPTED), 0);
   EXPECT_TRUE(Requests().empty());
   EXPECT_EQ(m->state, CMod_Edit::EDIT_CHOOSING);
   Lift();
   Frames(*m, 2);
   Tap(kOk);
-  EXPECT_EQ(CountSound(kEditSoundOk), 1);
+  EXPECT_EQ(CountSound(SE_DESIGNS_ACCEPTED), 1);
   ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 100));
   EXPECT_EQ(Resident().fade.targetColour, 0xFF000000u);
   Frame(*m);
@@ -215,7 +216,7 @@ TEST_F(CurtainEdit, ReleaseRecordsThePlayWithItsCurtainOnDisk) {
   Tap(Mark(6));
   Tap(Cloth(2));
   Tap(kOk);
-  EXPECT_EQ(CountSound(kEditSoundOk), 1);
+  EXPECT_EQ(CountSound(SE_DESIGNS_ACCEPTED), 1);
   ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 100));
   EXPECT_TRUE(LogOnDisk().empty());
   m->Release();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/sound/sound_ids.h"
 #include "tests/game/griddle_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(FuneTray, BallFliesFromItsHoleAfterAShortDelayAlongTheArc) {
   EXPECT_FLOAT_EQ(b.startValue, 1.5f);
   EXPECT_EQ(trays().Receiving().count, 1u);
   Run(250);
-  EXPECT_EQ(CountSound(7), 1);  // 200 ms after the serve
+  EXPECT_EQ(CountSound(SE_BALL_IN_TRAY), 1);  // 200 ms after the serve
   // The arc: half-way it is 3 up, 2 further in z and 30 % larger.
   float pos[3], value = 0;
   b.Interpolate(0.5f, pos, &value);

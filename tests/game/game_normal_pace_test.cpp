@@ -1,6 +1,8 @@
 // The normal game's pace curve, spawner, game events and the fortieth ball's banner.
 #include <gtest/gtest.h>
 
+#include "engine/sound/sound_ids.h"
+#include "engine/sound/voice_situations.h"
 #include "platform/os/random.h"
 #include "tests/game/griddle_fixture.h"
 
@@ -213,15 +215,15 @@ TEST_F(GameNormalPace, GameEventsCountOnlyInPlay) {
   game->guideOn = 1;
   Send(TRAY_EVENT_REPLACED);
   Send(TRAY_EVENT_REPLACED);
-  EXPECT_TRUE(VoiceAsked(10));
-  EXPECT_TRUE(VoiceAsked(11));  // the third filled tray
+  EXPECT_TRUE(VoiceAsked(VOICE_TRAY_FILLED));
+  EXPECT_TRUE(VoiceAsked(VOICE_THIRD_TRAY_FILLED));  // the third filled tray
   Send(TRAY_EVENT_LEAVING_TOUCHED);
-  EXPECT_TRUE(VoiceAsked(22));
+  EXPECT_TRUE(VoiceAsked(VOICE_FULL_TRAY_TOUCHED));
   Send(TRAY_EVENT_LEAVING_TOUCHED);  // no tray waits to leave: no hold
-  EXPECT_FALSE(VoiceAsked(23));
+  EXPECT_FALSE(VoiceAsked(VOICE_FULL_TRAY_HELD));
   EXPECT_EQ(game->trayTouches, 2);
   Send(TRAY_EVENT_RECEIVING_TOUCHED);
-  EXPECT_TRUE(VoiceAsked(21));
+  EXPECT_TRUE(VoiceAsked(VOICE_RECEIVING_TRAY_TOUCHED));
   Send(2);
   EXPECT_EQ(game->score, 1);
   // Outside play the tray events still count the trays.
@@ -238,7 +240,7 @@ TEST_F(GameNormalPace, FortiethBallBannerFirstTouchTurnsEveryCookingBall) {
   game->OnGameEvent(0, GAME_EVENT_SERVED, 0, 0);
   EXPECT_EQ(game->score, 40);
   EXPECT_EQ(game->bannerCountdown, 300u);
-  EXPECT_EQ(CountSound(14), 1);
+  EXPECT_EQ(CountSound(SE_DRUM_ROLL), 1);
   CDS_AnimeSpr* banner = game->sprites.At(GN_SPR_BANNER);
   ASSERT_TRUE(banner->visible);
   for (int i = 0; i < 90; ++i) {
@@ -267,7 +269,7 @@ TEST_F(GameNormalPace, FortiethBallBannerFirstTouchTurnsEveryCookingBall) {
   EXPECT_TRUE(ball(6).squash);  // idle balls only wobble
   EXPECT_EQ(game->sprites.At(GN_SPR_BANNER_HINT)->visible, 0);
   EXPECT_EQ(game->wobbleCountdown, 90u);
-  EXPECT_TRUE(VoiceAsked(24));
+  EXPECT_TRUE(VoiceAsked(VOICE_BANNER_TOUCHED));
   // Later touches only wobble the banner.
   ball(2).SetState(BALL_COOKING);
   game->HandleGuideTouch(onBanner);

@@ -7,6 +7,7 @@
 
 #include "engine/geometry/projection.h"
 
+#include "engine/sound/sound_ids.h"
 #include "tests/game/griddle_fixture.h"
 #include "tests/game/read_back.h"
 
@@ -53,10 +54,10 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   notePours();
   ASSERT_TRUE(RunUntil(*m, notePours, 1000));
   for (int i = 0; i < kHoleCount; ++i) EXPECT_EQ(poured[i], pourStart + 128u * static_cast<uint32_t>(i)) << i;
-  EXPECT_GE(CountSound(4), 2);
+  EXPECT_GE(CountSound(SE_POUR), 2);
   // READY 2 s after the last pour's step; its voice clip.
   EXPECT_EQ(Elapsed(), pourStart + 20 * 128 + 2000);
-  EXPECT_EQ(CountSound(51), 1);
+  EXPECT_EQ(CountSound(CLIP_READY), 1);
   EXPECT_TRUE(m->sprites.At(GN_SPR_READY)->visible);
   Frames(*m, 30);
   const DSPoint ballAt = Centre(m->griddle.balls[7]);
@@ -73,9 +74,9 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   ASSERT_TRUE(RunUntil(*m, [&] { return m->sprites.At(GN_SPR_GO)->visible; }, 200));
   const uint32_t goAt = Elapsed();
   EXPECT_EQ(goAt, pourStart + 20 * 128 + 2000 + 1504);
-  EXPECT_EQ(CountSound(52), 1);
+  EXPECT_EQ(CountSound(CLIP_GO), 1);
   Frames(*m, 30);
-  EXPECT_EQ(CountSound(3), 1);  // 250 ms after GO
+  EXPECT_EQ(CountSound(SE_START_SIGNAL), 1);  // 250 ms after GO
   // GO's orange in its place, READY gone.
   EXPECT_GT(CountNear(Capture(), goBox, kGoOrange, 30), 2000);
   EXPECT_EQ(CountNear(Capture(), goBox, kReadyBlue, 30), 0);
@@ -83,7 +84,7 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
   // The start music, then play.
   const uint32_t playAt = UntilState(*m, GN_PLAY);
   EXPECT_EQ(playAt, goAt + 1504 + 32);
-  EXPECT_EQ(CountEntry(327), 1);
+  EXPECT_EQ(CountEntry(MUSIC_PLAY), 1);
   EXPECT_EQ(m->griddle.active, 1);
 
   // Presses on cooking balls from their 20th frame; the first ball to cook is left to burn.
@@ -119,10 +120,10 @@ TEST_F(GameNormalPlay, FiveSecondPlayFromPourToResult) {
 
   // FINISH: the whistle now, the voice 500 ms later, the finish picture over the plate.
   EXPECT_EQ(m->state, GN_FINISH);
-  const SoundStart* whistle = FindSound(15);
+  const SoundStart* whistle = FindSound(SE_WHISTLE);
   ASSERT_NE(whistle, nullptr);
   Frames(*m, 40);
-  const SoundStart* voice = FindSound(53) ? FindSound(53) : FindSound(54);
+  const SoundStart* voice = FindSound(CLIP_FINISH_A) ? FindSound(CLIP_FINISH_A) : FindSound(CLIP_FINISH_B);
   ASSERT_NE(voice, nullptr);
   // The channel's start delay runs in the sound manager's 50 ms updates.
   EXPECT_GE(voice->time - whistle->time, 450u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/sound/sound_ids.h"
 #include "game/name/name_entry.h"
 #include "system/resident/module_countdown.h"
 #include "tests/support/screen_driver.h"
@@ -85,7 +86,7 @@ TEST_F(NameEntry, LettersFillThreePlacesAndAFourthReplacesTheThird) {
   EXPECT_EQ(Name(), u"あいえ");
   EXPECT_EQ(m->nameInput.length, 3);
   EXPECT_EQ(m->cursor->dest.x, 598.0f);
-  EXPECT_EQ(CountSound(kNameSoundLetter), 4);
+  EXPECT_EQ(CountSound(SE_KEY), 4);
   // The name cells show the glyphs: あ is code 1 and え code 7 of the name alphabet.
   EXPECT_EQ(m->nameDisplay.codes[0], 1u);
   EXPECT_EQ(m->nameDisplay.codes[2], 7u);
@@ -108,14 +109,14 @@ TEST_F(NameEntry, LettersFillThreePlacesAndAFourthReplacesTheThird) {
   Tap(kBack);  // nothing left to delete: the sound all the same
   EXPECT_EQ(m->nameInput.length, 0);
   EXPECT_EQ(m->cursor->dest.x, 230.0f);
-  EXPECT_EQ(CountSound(kNameSoundBack), 4);
+  EXPECT_EQ(CountSound(SE_BACK), 4);
   EXPECT_EQ(m->nameDisplay.cells[0].visible, 0);
 }
 
 TEST_F(NameEntry, VoicedMarkChangesTheLastLetter) {
   Type(u"か゛");
   EXPECT_EQ(Name(), u"が  ");
-  EXPECT_EQ(CountSound(kNameSoundLetter), 2);
+  EXPECT_EQ(CountSound(SE_KEY), 2);
   ClearSounds();
   Type(u"゛");  // が takes no second mark: no key, no sound
   EXPECT_EQ(Name(), u"が  ");
@@ -130,23 +131,23 @@ TEST_F(NameEntry, BannedNameIsBlankedOnOkAndWhileTyping) {
   EXPECT_EQ(Name(), u"うんこ");
   ClearSounds();
   Tap(kOk);
-  EXPECT_EQ(CountSound(kNameSoundBack), 1);
-  EXPECT_EQ(CountSound(kNameSoundAccepted), 0);
+  EXPECT_EQ(CountSound(SE_BACK), 1);
+  EXPECT_EQ(CountSound(SE_NAME_ACCEPTED), 0);
   EXPECT_EQ(Name(), u"   ");
   EXPECT_EQ(m->nameInput.length, 0);
   EXPECT_EQ(m->state, CMod_NameEntry::NAME_TYPING);
   // ん takes no mark: checked as soon as it is typed.
   ClearSounds();
   Type(u"ちかん");
-  EXPECT_EQ(CountSound(kNameSoundLetter), 2);
-  EXPECT_EQ(CountSound(kNameSoundBack), 1);
+  EXPECT_EQ(CountSound(SE_KEY), 2);
+  EXPECT_EQ(CountSound(SE_BACK), 1);
   EXPECT_EQ(Name(), u"   ");
 }
 
 TEST_F(NameEntry, OkAcceptsFadesToWhiteAndGoesOn) {
   Type(u"た");
   Tap(kOk);
-  EXPECT_EQ(CountSound(kNameSoundAccepted), 1);
+  EXPECT_EQ(CountSound(SE_NAME_ACCEPTED), 1);
   ClearSounds();
   // Touches during the fade type nothing: a key tapped every few frames of it.
   int frames = 0, taps = 0;
@@ -163,7 +164,7 @@ TEST_F(NameEntry, OkAcceptsFadesToWhiteAndGoesOn) {
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_EDIT});
   EXPECT_GE(Elapsed(), 400u);
   EXPECT_EQ(Name(), u"た  ");
-  EXPECT_EQ(CountSound(kNameSoundLetter), 0);
+  EXPECT_EQ(CountSound(SE_KEY), 0);
   // The screen has faded to white.
   EXPECT_EQ(Resident().fade.targetColour, 0xFFFFFFFFu);
   Frame(*m);
@@ -188,8 +189,8 @@ TEST_F(NameEntry, CountdownAcceptsTheNameWithOneSound) {
     }
     return !Requests().empty();
   }, 200));
-  EXPECT_EQ(CountSound(kNameSoundAccepted), 1);
-  EXPECT_EQ(CountSound(kNameSoundLetter), 0);
+  EXPECT_EQ(CountSound(SE_NAME_ACCEPTED), 1);
+  EXPECT_EQ(CountSound(SE_KEY), 0);
   EXPECT_EQ(Name(), u"ねこ ");
   EXPECT_EQ(LastRequest(), MOD_EDIT);
   EXPECT_EQ(m->countdownDisplay.codes[0], 0u);
@@ -201,8 +202,8 @@ TEST_F(NameEntry, ABannedNameAtTheCountdownsEndIsBlankedThenAccepted) {
   ClearSounds();
   Resident().countdown.start -= 29500 - Elapsed();
   ASSERT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 200));
-  EXPECT_EQ(CountSound(kNameSoundBack), 1);
-  EXPECT_EQ(CountSound(kNameSoundAccepted), 1);
+  EXPECT_EQ(CountSound(SE_BACK), 1);
+  EXPECT_EQ(CountSound(SE_NAME_ACCEPTED), 1);
   EXPECT_EQ(Name(), u"   ");
   EXPECT_EQ(LastRequest(), MOD_EDIT);
   m->Release();
@@ -236,7 +237,7 @@ TEST_F(NameEntryHeldTouch, TouchHeldFromThePreviousScreenTypesNothing) {
   Lift();
   Frames(*m, 2);
   EXPECT_EQ(m->nameInput.length, 0);
-  EXPECT_EQ(CountSound(kNameSoundLetter), 0);
+  EXPECT_EQ(CountSound(SE_KEY), 0);
   Press(p.x, p.y);
   Frame(*m);
   EXPECT_EQ(m->nameInput.length, 1);

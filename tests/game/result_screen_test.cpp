@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/sound/sound_ids.h"
 #include "game/effect/confetti.h"
 #include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
@@ -47,7 +48,7 @@ TEST_F(ResultScreenTest, FailAfterTheNormalGameShowsTheFailCertificateAndAsksFor
   ASSERT_TRUE(RunToRequest(*m));
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_NAME_ENTRY});
   EXPECT_EQ(m->griddle.ball.state, LT_IDLE) << "the large griddle stays out of the fail road";
-  EXPECT_TRUE(FindSound(0x1C));
+  EXPECT_TRUE(FindSound(SE_COUNT_ENDS));
 }
 
 TEST_F(ResultScreenTest, StatesOfEachRoad) {
@@ -107,11 +108,11 @@ TEST_F(ResultScreenTest, TheCountEndsOnlyAfterTheLastIconHasLanded) {
   for (const auto& s : Sounds())
     if (s.entry == SoundIdTable[0x10]) landed.push_back(s.time);
   ASSERT_EQ(landed.size(), 19u);
-  const auto* end = FindSound(0x1C);
+  const auto* end = FindSound(SE_COUNT_ENDS);
   ASSERT_TRUE(end);
   EXPECT_GE(end->time, landed.back());
   // The last icon starts 4,800 ms after the drop and falls for 400.
-  const auto* roll = FindSound(0x11);
+  const auto* roll = FindSound(SE_COUNT_ROLL);
   ASSERT_TRUE(roll);
   EXPECT_NEAR(static_cast<double>(landed.back() - roll->time), 5200.0, 40.0);
   EXPECT_EQ(m->count.codes, (std::vector<uint16_t>{kBlankGlyph, 2, 5}));
@@ -123,11 +124,11 @@ TEST_F(ResultScreenTest, ShortestCountRollsFiftyTwoStepsAndZeroSaysNothing) {
   ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_COUNT; }, 400));
   ASSERT_TRUE(SkimUntil(*m, [&] { return m->count.codes == std::vector<uint16_t>{0, 0, 0}; }, 10));
   ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
-  const auto* roll = FindSound(0x11);
-  const auto* end = FindSound(0x1C);
+  const auto* roll = FindSound(SE_COUNT_ROLL);
+  const auto* end = FindSound(SE_COUNT_ENDS);
   ASSERT_TRUE(roll && end);
   EXPECT_NEAR(static_cast<double>(end->time - roll->time), 52.0 * 16, 20.0);
-  EXPECT_EQ(CountSound(0x39), 0);
+  EXPECT_EQ(CountSound(CLIP_RESULT_COUNTED), 0);
   EXPECT_EQ(m->iconPile.sprites.size(), 0u);
 }
 
@@ -143,7 +144,7 @@ TEST_F(ResultScreenTest, ANegativeValueDropsNoIconAndTheScreenGoesOn) {
     ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
     EXPECT_EQ(m->iconPile.sprites.size(), 0u);
     EXPECT_FALSE(m->IconsPending());
-    EXPECT_EQ(CountSound(variant == 0 ? 0x39 : 0x4C), 0) << "no closing voice";
+    EXPECT_EQ(CountSound(variant == 0 ? CLIP_RESULT_COUNTED : CLIP_BONUS_RESULT_COUNTED), 0) << "no closing voice";
     ASSERT_TRUE(RunToRequest(*m));
     EXPECT_EQ(LastRequest(), MOD_NAME_ENTRY);
     m->Release();
@@ -192,7 +193,7 @@ TEST_F(ResultScreenTest, WithoutAResidentModuleTheRankStaysZeroAndNothingIsSaid)
   EXPECT_EQ(m->celebration, 0);
   EXPECT_EQ(Play().rank, 5) << "no play result is written";
   ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
-  EXPECT_EQ(CountSound(0x4C), 0);
+  EXPECT_EQ(CountSound(CLIP_BONUS_RESULT_COUNTED), 0);
 }
 
 TEST_F(ResultScreenTest, WithoutADeviceTheCountAndTheBoardStillAdvance) {

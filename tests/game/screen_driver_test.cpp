@@ -1,4 +1,5 @@
 // The screen driver itself: a bare screen runs on it as in the game.
+#include "engine/sound/sound_ids.h"
 #include "tests/support/screen_driver.h"
 
 #include "engine/render/render_state.h"
@@ -19,7 +20,7 @@ class Backdrop : public CMod_GameBase {
     rs.Restore(rs);
     rs.Set2D();
     CDS_Sprite s;
-    s.SetTexture(GetSharedTexture(2));
+    s.SetTexture(GetSharedTexture(SHARED_TEX_BACKGROUND));
     s.SetRect(0, 0, 1024, 768, 0xFFFFFFFF);
     s.Draw();
   }
@@ -31,7 +32,7 @@ TEST_F(ScreenDriverTest, ScreenFadesInOverItsPictureAndRecordsWhatItAsks) {
   // The previous screen left the screen black.
   FadeScreenTo(0xFF000000, 0);
   auto m = Start<Backdrop>(MOD_TITLE, 0);
-  ASSERT_FALSE(GetSharedTexture(2).Empty());
+  ASSERT_FALSE(GetSharedTexture(SHARED_TEX_BACKGROUND).Empty());
   EXPECT_TRUE(IsScreenFading());
   const uint32_t start = Elapsed();
   Frame(*m);
@@ -42,9 +43,9 @@ TEST_F(ScreenDriverTest, ScreenFadesInOverItsPictureAndRecordsWhatItAsks) {
   EXPECT_LE(Elapsed() - start, 400u + 2 * screentest::kFrameMs);
   EXPECT_FALSE(Near(Pixel(512, 384), 0xFF000000, 40));
 
-  PlaySe(1);
-  ASSERT_EQ(CountSound(1), 1);
-  EXPECT_LE(FindSound(1)->channel, SND_CH_SE_LAST);
+  PlaySe(SE_COIN);
+  ASSERT_EQ(CountSound(SE_COIN), 1);
+  EXPECT_LE(FindSound(SE_COIN)->channel, SND_CH_SE_LAST);
 
   ChangeModule(m.get(), MOD_GAME_NORMAL);
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_GAME_NORMAL});

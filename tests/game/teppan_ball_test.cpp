@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/sound/sound_ids.h"
 #include "tests/game/griddle_fixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(TeppanBall, BurntAndServedEventsComeOnceWithTheirSounds) {
   ASSERT_EQ(b.state, BALL_BURNT);
   EXPECT_EQ(recorder.Count(GAME_EVENT_BURNT), 1);
   EXPECT_EQ(recorder.events.back().value, 7);
-  EXPECT_EQ(CountSound(11), 1);
+  EXPECT_EQ(CountSound(SE_BALL_BURNT), 1);
   EXPECT_EQ(griddle().burntCount, 1);
   EXPECT_TRUE(b.pop.IsShown());
   EXPECT_TRUE(b.burntMark.IsShown());
@@ -76,12 +77,12 @@ TEST_F(TeppanBall, BurntAndServedEventsComeOnceWithTheirSounds) {
   ASSERT_EQ(b.state, BALL_CLEARING);
   EXPECT_EQ(griddle().burntCount, 0);
   Step();
-  EXPECT_EQ(CountSound(13), 1);
+  EXPECT_EQ(CountSound(SE_HOLE_WIPED), 1);
   EXPECT_FALSE(b.burntMark.IsShown());
   StepsInState(b);  // 180 frames: poured again
   ASSERT_EQ(b.state, BALL_NEW);
   Step(2);
-  EXPECT_EQ(CountSound(4), 1);
+  EXPECT_EQ(CountSound(SE_POUR), 1);
   EXPECT_EQ(recorder.Count(GAME_EVENT_BURNT), 1);
   EXPECT_EQ(recorder.Count(GAME_EVENT_SERVED), 0);
 
@@ -96,10 +97,10 @@ TEST_F(TeppanBall, BurntAndServedEventsComeOnceWithTheirSounds) {
     ASSERT_EQ(b.state, BALL_TURNING);
     StepsInState(b);
   }
-  EXPECT_EQ(CountSound(5), 2);
+  EXPECT_EQ(CountSound(SE_BALL_TURNS), 2);
   Step(1);
-  EXPECT_EQ(CountSound(36), 1);  // the second stage's sizzle pair, once
-  EXPECT_EQ(CountSound(10), 1);
+  EXPECT_EQ(CountSound(SE_SIZZLE_BED), 1);  // the second stage's sizzle pair, once
+  EXPECT_EQ(CountSound(SE_SIZZLE_UNTURNED), 1);
   ASSERT_EQ(b.state, BALL_SERVED);
   EXPECT_EQ(b.turnCount, 2u);
   EXPECT_EQ(recorder.Count(GAME_EVENT_SERVED), 1);
@@ -151,15 +152,15 @@ TEST_F(TeppanBall, PressTurnsACookingBallFromItsTwentiethFrame) {
   ClearSounds();
   Touch(b, 1, true, 0.0f, 0.0f);
   EXPECT_EQ(b.state, BALL_COOKING);
-  EXPECT_EQ(CountSound(6), 0);
-  EXPECT_EQ(CountSound(37), 0);  // no drag of a cooking ball
+  EXPECT_EQ(CountSound(SE_BALL_PRESSED), 0);
+  EXPECT_EQ(CountSound(SE_DRAG_STARTS), 0);  // no drag of a cooking ball
   EXPECT_EQ(b.dragging, 0);
   EXPECT_FALSE(b.turnTimer.IsRunning());
   b.framesInState = 20;
   Touch(b, 1, false, 0.0f, 0.0f);
   EXPECT_EQ(b.state, BALL_TURNING);
-  EXPECT_EQ(CountSound(6), 1);
-  EXPECT_EQ(CountSound(5), 1);
+  EXPECT_EQ(CountSound(SE_BALL_PRESSED), 1);
+  EXPECT_EQ(CountSound(SE_BALL_TURNS), 1);
   EXPECT_TRUE(b.turnTimer.IsRunning());
   EXPECT_EQ(b.turnTimer.duration, 200u);
 }
@@ -270,13 +271,13 @@ TEST_F(TeppanBallDrag, EveryPoseTurnsOnlyHalfWayAroundInItsSense) {
     // Wrong quadrant: nothing.
     DragTo(b, Wrap(start + 1));
     EXPECT_EQ(b.dragging, 0) << r.pose;
-    EXPECT_EQ(CountSound(37), 0) << r.pose;
+    EXPECT_EQ(CountSound(SE_DRAG_STARTS), 0) << r.pose;
     b.hovered = 0;
     // The right quadrant starts the drag with a small tilt; a quarter on keeps it going; half-way
     // around in the right sense turns the ball.
     DragTo(b, start);
     EXPECT_EQ(b.dragging, 1) << r.pose;
-    EXPECT_EQ(CountSound(37), 1) << r.pose;
+    EXPECT_EQ(CountSound(SE_DRAG_STARTS), 1) << r.pose;
     EXPECT_EQ(b.turnTimer.duration, 100u) << r.pose;
     DragTo(b, Wrap(start + r.sense));
     EXPECT_EQ(b.state, BALL_WAIT) << r.pose;

@@ -2,6 +2,7 @@
 // spreading to a neighbour, and the sizzle levels that follow what lies on the plate.
 #include <gtest/gtest.h>
 
+#include "engine/sound/voice_situations.h"
 #include "platform/os/random.h"
 #include "tests/game/griddle_fixture.h"
 
@@ -49,7 +50,8 @@ TEST_F(Teppan, CountsWhatLiesOnThePlate) {
 TEST_F(Teppan, CuesPassTheirGateAndAskForTheirSituation) {
   griddle().active = 1;
   griddle().cueFlag = 1;
-  const int32_t situations[] = {4, 5, 6, 17, 16, 7};
+  const int32_t situations[] = {VOICE_BALL_TURNS,         VOICE_EARLY_PRESS,        VOICE_LATE_PRESS,
+                                VOICE_WIPED_BALL_TOUCHED, VOICE_EMPTY_HOLE_TOUCHED, VOICE_BALL_POURED};
   for (int cue = 0; cue < 6; ++cue) {
     ClearSounds();
     griddle().cueGate.count = 0;  // open on the next check
@@ -57,7 +59,7 @@ TEST_F(Teppan, CuesPassTheirGateAndAskForTheirSituation) {
     ASSERT_EQ(Voices().size(), 1u) << cue;
     EXPECT_EQ(Voices()[0].situation, situations[cue]) << cue;
   }
-  for (const auto& [burnt, situation] : {std::pair{1, 8}, std::pair{2, 9}}) {
+  for (const auto& [burnt, situation] : {std::pair{1, VOICE_BURNT}, std::pair{2, VOICE_BURNT_MORE}}) {
     ClearSounds();
     griddle().burntCount = burnt;
     griddle().burntCueGate.count = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/geometry/colour.h"
+#include "engine/sound/sound_ids.h"
 #include "game/title/title.h"
 #include "system/record/app_link.h"
 #include "system/record/play_result.h"
@@ -222,7 +223,7 @@ TEST_F(TitlePicture, TheCurtainDropsIntoPlaceAndOpensOnATouch) {
   Press(500, 100);
   Frame(*t);
   Lift();
-  EXPECT_EQ(CountSound(0), 1);
+  EXPECT_EQ(CountSound(SE_CURTAIN_TOUCH), 1);
   Frames(*t, 40);
   EXPECT_TRUE(t->noren.open);
   EXPECT_GT(Count(lower, 0xFF0000FF, 60), 30000) << "the cloth hangs 200 px lower";

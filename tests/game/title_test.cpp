@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/file/file_data.h"
+#include "engine/sound/sound_ids.h"
 #include "engine/texture/texture_loader.h"
 #include "game/title/title.h"
 #include "system/record/app_link.h"
@@ -132,7 +133,7 @@ TEST_F(TitleTest, ACoinInTheAttractBuysAPlayThePromptThenRequestsTheGame) {
   EXPECT_EQ(Resident().credits, 0u) << "the attract spends the coin at once";
   ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 14 * kFramesPerSecond));
   const uint32_t requestAt = Elapsed();
-  const screentest::SoundStart* coin = FindSound(41);
+  const screentest::SoundStart* coin = FindSound(SE_PLAY_BOUGHT);
   ASSERT_NE(coin, nullptr);
   EXPECT_NEAR(coin->time - screentest::kClockStart - coinAt, 300.0, 40.0);
   // 0.7 s to black, 0.5 s, the 10 s prompt, then 0.2 s and the 0.4 s white fade.
@@ -155,7 +156,7 @@ TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
   ASSERT_TRUE(WatchUntil(*t, [&] { return Near(Pixel(512, 384), 0xFFFFFFFF, 8); }, 2 * kFramesPerSecond));
   EXPECT_TRUE(Requests().empty());
   ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 2 * kFramesPerSecond));
-  EXPECT_EQ(CountSound(2), 1);
+  EXPECT_EQ(CountSound(SE_START_TOUCH), 1);
   EXPECT_NEAR(static_cast<double>(Elapsed() - touchAt), 600.0, 100.0);
 }
 
@@ -171,7 +172,7 @@ TEST_F(TitleTest, CreditsStandingAtTheStartWaitForATouch) {
   Frame(*t);
   EXPECT_EQ(t->state, TITLE_PLAY_BOUGHT);
   EXPECT_EQ(Resident().credits, 0u);
-  EXPECT_EQ(CountSound(2), 1);
+  EXPECT_EQ(CountSound(SE_START_TOUCH), 1);
 }
 
 // ---- the logos ----
@@ -190,13 +191,13 @@ TEST_F(TitleTest, LogosTakeAbout16SecondsWithQrCodesAnd9WithoutThenTheTitleMusic
     ASSERT_TRUE(RunToState(*t, TITLE_ATTRACT_START, 20));
     EXPECT_NEAR((Elapsed() - start) / 1000.0, c.seconds, 0.1) << "QR switch " << c.qrSwitch;
     // The music and the voice start with the uncovering, 2.1 s before the end.
-    const screentest::SoundStart* voice = FindSound(kLogoVoice);
+    const screentest::SoundStart* voice = FindSound(CLIP_LOGO);
     ASSERT_NE(voice, nullptr);
     EXPECT_NEAR((voice->time - screentest::kClockStart - start) / 1000.0, c.seconds - 2.1, 0.1);
     // The logo sequence starts the music itself, not the title's attract start that follows.
     const screentest::SoundStart* music = nullptr;
     for (const screentest::SoundStart& s : Sounds())
-      if (!music && s.entry == 62 && s.channel == SND_CH_BGM) music = &s;
+      if (!music && s.entry == MUSIC_TITLE && s.channel == SND_CH_BGM) music = &s;
     ASSERT_NE(music, nullptr) << "QR switch " << c.qrSwitch;
     EXPECT_NEAR((music->time - screentest::kClockStart - start) / 1000.0, c.seconds - 2.1, 0.1) << "QR switch " << c.qrSwitch;
     t->Release();
@@ -269,7 +270,7 @@ TEST_F(TitleTest, TheDemonstrationsPagesPopInWithTheirVoicesThenTheLogosOrATouch
           EXPECT_FLOAT_EQ(s->targetY, 306.0f) << "row " << row;
         }
       }
-      if (c.touch && !touched && CountSound(47) == 1 && t->state == TITLE_DEMO_PAGES) {
+      if (c.touch && !touched && CountSound(CLIP_PAGE_FIRST) == 1 && t->state == TITLE_DEMO_PAGES) {
         touched = true;
         Press(500, 400);
       } else {
@@ -280,12 +281,12 @@ TEST_F(TitleTest, TheDemonstrationsPagesPopInWithTheirVoicesThenTheLogosOrATouch
     if (c.touch) {
       EXPECT_TRUE(touched);
       EXPECT_EQ(shown, std::vector<int>{TITLE_ROW_PAGE1});
-      EXPECT_EQ(CountSound(48), 0) << "the skip cuts the pages short";
+      EXPECT_EQ(CountSound(CLIP_PAGE_FIRST + 1), 0) << "the skip cuts the pages short";
     } else {
       EXPECT_EQ(shown, (std::vector<int>{TITLE_ROW_PAGE1, TITLE_ROW_PAGE2, TITLE_ROW_PAGE3}));
-      const screentest::SoundStart* v47 = FindSound(47);
-      const screentest::SoundStart* v48 = FindSound(48);
-      const screentest::SoundStart* v49 = FindSound(49);
+      const screentest::SoundStart* v47 = FindSound(CLIP_PAGE_FIRST);
+      const screentest::SoundStart* v48 = FindSound(CLIP_PAGE_FIRST + 1);
+      const screentest::SoundStart* v49 = FindSound(CLIP_PAGE_FIRST + 2);
       ASSERT_TRUE(v47 && v48 && v49);
       EXPECT_LT(v47->time, v48->time);
       EXPECT_LT(v48->time, v49->time);
@@ -332,8 +333,10 @@ TEST_F(TitleTest, AfterAPlayTheBranchFollowsTheQrSettings) {
     uint32_t issued, limit, mask;
     int32_t state;
   } cases[] = {
-      {1, 3, 10, 0x13000, TITLE_QR_OFFER},  {1, 10, 10, 0x13000, TITLE_CODES_USED_UP},
-      {0, 3, 10, 0x13000, TITLE_QR_OFF},    {1, 3, 10, 0x33000, TITLE_QR_OFF},
+      {1, 3, 10, kStartFeatureMask, TITLE_QR_OFFER},
+      {1, 10, 10, kStartFeatureMask, TITLE_CODES_USED_UP},
+      {0, 3, 10, kStartFeatureMask, TITLE_QR_OFF},
+      {1, 3, 10, kStartFeatureMask | FEATURE_NO_QR, TITLE_QR_OFF},
   };
   for (const Case& c : cases) {
     Record().qrSwitch = c.qrSwitch;

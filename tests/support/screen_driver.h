@@ -58,7 +58,7 @@ inline constexpr int kScreenW = 1024;
 inline constexpr int kScreenH = 768;
 inline constexpr uint32_t kFrameMs = 16;
 inline constexpr uint32_t kClockStart = 100000;
-inline constexpr uint32_t kFeatureMask = 0x13000;
+inline constexpr uint32_t kFeatureMask = kStartFeatureMask;
 
 // A sound as a channel started it.
 struct SoundStart {

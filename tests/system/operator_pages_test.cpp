@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/feature_mask.h"
 #include "system/operator/test_menu.h"
 #include "system/operator/test_pages.h"
 #include "system/record/sys_info.h"
@@ -34,10 +35,10 @@ TEST(TestMenuLayout, FeatureMaskDecidesTheOptionalLinesAndTheRowsBelowThem) {
     RowList top, game;
   };
   const Case cases[] = {
-      {0x13000, topFull, gameFull},
-      {0x33000, topFull, gameNoQr},   // QR codes off everywhere
-      {0x12000, topFull, gameNoQr},   // no QR item
-      {0x11000, topNoLog, gameFull},  // no system log
+      {kStartFeatureMask, topFull, gameFull},
+      {kStartFeatureMask | FEATURE_NO_QR, topFull, gameNoQr},  // QR codes off everywhere
+      {kStartFeatureMask & ~FEATURE_QR_MENU, topFull, gameNoQr},
+      {kStartFeatureMask & ~FEATURE_SYSTEM_LOG, topNoLog, gameFull},
       {0, topNoLog, gameNoQr},
   };
   for (const Case& c : cases) {

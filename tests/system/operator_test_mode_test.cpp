@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/sound_ids.h"
 #include "operator_test_support.h"
 #include "system/operator/test_menu.h"
 #include "system/operator/test_mode.h"
@@ -139,11 +140,11 @@ TEST_F(TestModeTest, VolumeCheckCyclesAndItsTextEmptiesAfterThreeSeconds) {
   Frames(*screen, 4);
   EXPECT_EQ(host.info.checkVolumeDisplay, 0u);
   EXPECT_EQ(screen->volumeStep, 1);  // the timer's end keeps the step
-  EXPECT_EQ(VolumeCheckFor(0, true).sound, 88);
-  EXPECT_EQ(VolumeCheckFor(0, false).sound, 90);
+  EXPECT_EQ(VolumeCheckFor(0, true).sound, CLIP_VOLUME_CHECK_A);
+  EXPECT_EQ(VolumeCheckFor(0, false).sound, CLIP_VOLUME_CHECK_B);
   EXPECT_EQ(VolumeCheckFor(1, true).clip, VolumeClip::Music);
-  EXPECT_EQ(VolumeCheckFor(2, true).sound, 1);
-  EXPECT_EQ(VolumeCheckFor(3, false).sound, 91);
+  EXPECT_EQ(VolumeCheckFor(2, true).sound, SE_COIN);
+  EXPECT_EQ(VolumeCheckFor(3, false).sound, CLIP_VOLUME_CHECK_DEMO_B);
 }
 
 TEST_F(TestModeTest, ScentTestRunsOnceAndEndsWhenTheSolenoidCloses) {

@@ -178,7 +178,7 @@ TEST(Coins, WithoutContainerOrResident) {
   PublishResidentSysInfo(&info);
   // A coin while blocked is an error only when the feature mask does not allow it.
   info.coinsBlocked = 1;
-  applink_for_tests::SetFeatureMask(0x3000);
+  applink_for_tests::SetFeatureMask(kStartFeatureMask & ~FEATURE_COIN_WHEN_BLOCKED);
   EXPECT_EQ(RegisterCoin(), 1u);
   EXPECT_EQ(AppErrorCode(), ERR_COIN_SHOOTER);  // blocked coin, and no container either
   applink_for_tests::Reset();
