@@ -137,13 +137,12 @@ TEST(CMAllocatorHeap, AThreadHoldingTheHeapLockCanAllocateAndOthersWait) {
   // time since it called, an allocation that did not wait would long be through.
   const bool called = WaitFor([&] { return calling.load(); });
   const int64_t start = CpuMicros(other);
-  const bool ran = start >= 0 && WaitFor([&] { return done || CpuMicros(other) - start >= 20000; });
+  const bool ran = WaitFor([&] { return done || (start >= 0 && CpuMicros(other) - start >= 20000); });
   EXPECT_FALSE(done.load()) << "the other thread must wait for the lock";
   ASSERT_TRUE(lock.Unlock());
   other.join();
   EXPECT_TRUE(called) << "the other thread did not start in 60 s";
-  EXPECT_TRUE(ran) << "the other thread had no 20 ms of processor time in 60 s (processor time read: "
-                   << (start >= 0) << ")";
+  EXPECT_TRUE(ran) << "the other thread had no 20 ms of processor time in 60 s (from " << start << " us)";
   EXPECT_TRUE(done.load());
   EXPECT_NE(theirs, nullptr);
   heap.Free(mine);
