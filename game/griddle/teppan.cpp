@@ -147,7 +147,7 @@ void CTEPPAN::Step() {
 void CTEPPAN::Chatter() {
   if (!chatterGate.Check()) return;
   if ((cooking == 0 && waiting == 0) || plat::Rand() % 6 == 3) {
-    if (g_SoundHost) g_SoundHost->voice.Play(kChatterSituation, GetGroupVolume(VOL_VOICE));
+    if (DSSoundState* sound = ResidentSound()) sound->voice.Play(kChatterSituation, GetGroupVolume(VOL_VOICE));
     return;
   }
   RequestVoice(waiting > cooking ? 2 : 3);
