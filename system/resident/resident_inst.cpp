@@ -123,7 +123,7 @@ bool CMod_ResourceInst::Init() {
 
   DrawLoading(8);
   // The mesh texture folder ".\data\Mesh\" belongs with the mesh loader, which reads through
-  // the pack hook as every picture does.
+  // the data files as every picture does; from here on they come from the data pack.
   servesDataFiles = true;
   if (g_SoundManager) LoadSounds();
 

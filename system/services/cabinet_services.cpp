@@ -51,7 +51,6 @@ void CCabinetServices::Update() {
   board.UpdateOutputs();
 }
 
-
 bool StartCabinetServices(int32_t& code) {
   if (g_CabinetServices) return false;
   g_services.reset(new (std::nothrow) CCabinetServices);

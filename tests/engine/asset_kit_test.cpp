@@ -112,7 +112,7 @@ TEST_F(AssetKit, EveryManifestEntryIsInItsPackOrFolderOnce) {
     if (a.InDataPack()) {
       ++dataEntries;
       EXPECT_GE(kit_->data.FindIndex(a.name.c_str() + 5), 0) << "not in data.bin: " << a.name;
-      EXPECT_FALSE(BytesOf(a).empty()) << "the pack hook does not serve " << a.name;
+      EXPECT_FALSE(BytesOf(a).empty()) << "the data pack does not serve " << a.name;
     } else {
       EXPECT_TRUE(fs::is_regular_file(Cabinet() / Slashes(a.name))) << "missing: " << a.name;
     }

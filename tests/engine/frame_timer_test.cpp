@@ -22,7 +22,6 @@ class StepCounter : public CMod_GameBase {
   int switchAtStep = 0;
 };
 
-
 class StepTiming : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -21,8 +21,8 @@
 #include "gfx_device.h"
 #include "platform/os/clock.h"
 #include "system/resident/resident_inst.h"
-#include "tools/mkassets/manifest.h"
 #include "tests/support/scoped_bindings.h"
+#include "tools/mkassets/manifest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace gfxtest;
 
-// A pack stand-in: names to BMP images, served through the pack hook.
+// A pack stand-in: names to BMP images, served as the loaders' data files.
 std::map<std::string, std::vector<uint8_t>> g_files;
 class FakePak : public IDataFiles {
  public:

@@ -64,7 +64,6 @@ class FakeHost : public IOperatorHost {
   uint32_t optionWord = 0x13006;
 };
 
-
 class OperatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,6 +111,7 @@ class OperatorTest : public ::testing::Test {
   DSPointerState* savedPointer_ = nullptr;
 
  protected:
+  // Last, so the bindings go back before what they point at goes.
   ScopedBindings bindings;
 };
 
