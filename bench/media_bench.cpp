@@ -84,7 +84,7 @@ void BM_SoundTableLoad(benchmark::State& state) {
   if (!pak.Open((kGame + "/hxdata/sound.bin").c_str())) return state.SkipWithError("no cabinet folder in this build");
   plat::audiotest::ForceSilent(true);
   if (!CreateSoundManager(nullptr)) return state.SkipWithError("no sound manager");
-  DSSoundHost host;
+  DSSoundState host;
   host.pakEntry = [&pak](uint32_t index, const uint8_t** data, uint32_t* size) {
     DSFILE_DATA entry;
     if (!pak.GetEntry(index, &entry)) return false;

@@ -18,6 +18,7 @@
 #include "system/operator/test_mode.h"
 #include "system/resident/game_hooks.h"
 #include "system/resident/resident_link.h"
+#include "system/services/system_bindings.h"
 
 std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
   // An id that names no screen gives no module.
@@ -38,21 +39,42 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
   }
 }
 
+namespace {
+
+class ProgramModules : public IModuleFactory {
+ public:
+  std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) override { return CreateProgramModule(id); }
+};
+
 // The game's answers to the resident module's calls (curtain parts, effect pool).
-void BindGameHooks() {
-  g_GameHooks = GameHooks{};
-  g_GameHooks.loadCurtainParts = &LoadSharedCurtainParts;
-  g_GameHooks.releaseCurtainParts = &ReleaseSharedCurtainParts;
-  g_GameHooks.resetEffectPool = &ResetEffects;
-  g_GameHooks.loadEffectTexture = &LoadEffectTexture;
-  g_GameHooks.updateEffectPool = &UpdateEffects;
-  g_GameHooks.releaseEffectTextures = &ReleaseEffectTextures;
-}
+class GameAnswers : public IGameHooks {
+ public:
+  void LoadCurtainParts() override { LoadSharedCurtainParts(); }
+  void ReleaseCurtainParts() override { ReleaseSharedCurtainParts(); }
+  void ResetEffectPool() override { ResetEffects(); }
+  void LoadEffectTexture() override { ::LoadEffectTexture(); }
+  void UpdateEffectPool(uint32_t dt) override { UpdateEffects(dt); }
+  void ReleaseEffectTextures() override { ::ReleaseEffectTextures(); }
+};
+
+class FatalScreen : public IFatalErrorScreen {
+ public:
+  void Prepare(bool fullScreen) override { PrepareFatalErrorScreen(fullScreen); }
+  void Run(plat::Window* window, int32_t code) override { RunFatalErrorScreen(window, code); }
+};
+
+// Without state: bound once, for the whole run.
+ProgramModules g_programModules;
+GameAnswers g_gameAnswers;
+FatalScreen g_fatalScreen;
+
+}  // namespace
+
+void BindGameHooks() { SystemBindings::Current().game = &g_gameAnswers; }
 
 void BindProgram() {
-  g_ModuleFactory = &CreateProgramModule;
+  EngineBindings::Current().modules = &g_programModules;
+  EngineBindings::Current().fatalScreen = &g_fatalScreen;
   BindGameHooks();
   BindResidentModule();
-  g_FatalErrorScreen.prepare = [](bool fullScreen) { PrepareFatalErrorScreen(fullScreen); };
-  g_FatalErrorScreen.run = [](plat::Window* window, int32_t code) { RunFatalErrorScreen(window, code); };
 }

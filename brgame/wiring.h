@@ -5,7 +5,8 @@
 
 class CMyModuleBase;
 
-// Binds the module factory, the links to the system layer and the game hook table.
+// Binds every seam the lower layers declare (EngineBindings, SystemBindings): the module
+// factory, the fatal-error screen, the links to the resident module and the game hooks.
 void BindProgram();
 void BindGameHooks();
 

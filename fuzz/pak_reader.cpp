@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMEMPakFile pak;
   const uint8_t* image = fuzzpak::OpenFuzzedPack(pak, data, size);
   if (!image) return 0;
-  g_DataPak = &pak;
   const uint32_t count = pak.Count();
   for (uint32_t i = 0; i < count && i < 256; ++i) {
     DSFILE_DATA view;
@@ -34,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(name, image + 32 + 80 * size_t{i}, 64);
     if (pak.Find(name, &view)) CheckInside(view, image, size);
     const std::string path = std::string(".\\data\\") + name;
-    std::unique_ptr<DSFILE_DATA> served(OpenPakData(path.c_str()));
+    std::unique_ptr<DSFILE_DATA> served(OpenPakData(&pak, path.c_str()));
     if (served) CheckInside(*served, image, size);
   }
-  g_DataPak = nullptr;
   return 0;
 }

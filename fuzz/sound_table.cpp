@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   CMEMPakFile pak;
   if (!ready || !fuzzpak::OpenFuzzedPack(pak, data, size)) return 0;
-  DSSoundHost host;
+  DSSoundState host;
   host.pakEntry = [&pak](uint32_t index, const uint8_t** bytes, uint32_t* length) {
     DSFILE_DATA entry;
     if (!pak.GetEntry(index, &entry)) return false;

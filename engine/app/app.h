@@ -106,7 +106,8 @@ class CMyApp : public CD3DApp {
   bool Render() override;
   void RestoreDevice() override;
 
-  CMyControlModule* control = nullptr;
+  // The module controller: made at Init (unless a test gave one), deleted at Release.
+  std::unique_ptr<CMyControlModule> control;
   // The resident module: made and initialised at Init, released and deleted at Release.
   std::unique_ptr<CMyModuleBase> resident;
 

@@ -1,14 +1,18 @@
 #pragma once
-// What the application frame and the screens' common base need of the layers above the engine
-// (the resident system module, the cabinet services, the fatal-error screen). The engine only
-// declares it; the program binds an implementation at start. Unbound, each is absent: no
-// resident module is created and the fatal-error screen is not shown.
+// What the application frame, the screens' common base and the sound helpers need of the layers
+// above the engine (the resident system module, the cabinet services, the fatal-error screen).
+// The engine only declares it; the program binds an implementation at start (EngineBindings).
+// Unbound, each is absent: no resident module is created, the sound helpers do nothing and the
+// fatal-error screen is not shown.
 #include <cstdint>
 #include <memory>
+
+#include "engine/core/engine_bindings.h"
 
 namespace plat { class Window; }
 class CMyApp;
 class CMyModuleBase;
+struct DSSoundState;
 
 class IResidentLink {
  public:
@@ -31,9 +35,10 @@ class IResidentLink {
   // save (negative: failed, or no services container).
   virtual void PushErrorHistory(int32_t code) = 0;
   virtual int32_t SaveBookkeeping() = 0;
-};
 
-extern IResidentLink* g_ResidentLink;
+  // The sound state the resident module owns, from its Init until it goes; null otherwise.
+  virtual DSSoundState* Sound() = 0;
+};
 // The application's resident module while it exists, or null.
 CMyModuleBase* ResidentModule();
 // The resident module exists and the system layer is bound.
@@ -41,8 +46,9 @@ bool ResidentRunning();
 
 // The fatal-error screen: prepared at start, run on the way out after an error while the
 // window still exists.
-struct FatalErrorScreenLink {
-  void (*prepare)(bool fullscreen) = nullptr;
-  void (*run)(plat::Window* window, int32_t code) = nullptr;
+class IFatalErrorScreen {
+ public:
+  virtual ~IFatalErrorScreen() = default;
+  virtual void Prepare(bool fullScreen) = 0;
+  virtual void Run(plat::Window* window, int32_t code) = 0;
 };
-extern FatalErrorScreenLink g_FatalErrorScreen;

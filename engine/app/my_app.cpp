@@ -7,17 +7,15 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/window/window.h"
 
-IResidentLink* g_ResidentLink = nullptr;
-FatalErrorScreenLink g_FatalErrorScreen;
-
 CMyModuleBase* ResidentModule() { return g_App.resident.get(); }
 
-bool ResidentRunning() { return ResidentModule() && g_ResidentLink; }
+bool ResidentRunning() { return ResidentModule() && EngineBindings::Current().resident; }
 
 namespace {
 void CreateResidentModule(CMyApp* app) {
-  if (app->resident || !g_ResidentLink) return;
-  app->resident = g_ResidentLink->CreateResidentModule(app);
+  IResidentLink* link = EngineBindings::Current().resident;
+  if (app->resident || !link) return;
+  app->resident = link->CreateResidentModule(app);
   // Its failures are stored as error codes; the result is not used.
   if (app->resident) app->resident->Init();
 }
@@ -34,15 +32,14 @@ bool CMyApp::Init(plat::Window* wnd) {
   plat::ClipCursor(&work);
   CreateResidentModule(this);
   if (IsError()) return false;
-  if (!control) control = new CMyControlModule();
+  if (!control) control = std::make_unique<CMyControlModule>();
   control->resident = resident.get();
-  RequestModule(control, MOD_TITLE);
+  RequestModule(control.get(), MOD_TITLE);
   return !IsError();
 }
 
 void CMyApp::Release() {
-  delete control;
-  control = nullptr;
+  control.reset();
   if (resident) {
     resident->Release();
     resident.reset();
@@ -61,7 +58,7 @@ LRESULT CMyApp::MsgProc(plat::Window* wnd, uint32_t message, WPARAM wParam, LPAR
 
 void CMyApp::StepFlowFromKey() {
   const int32_t from = control->HasPending() ? control->nextId : control->currentId;
-  RequestModule(control, FlowNext(from));
+  RequestModule(control.get(), FlowNext(from));
 }
 
 void CMyApp::Update() {
@@ -74,7 +71,7 @@ void CMyApp::Update() {
     }
     if (IsKeyPressed(plat::VK_TAB) && control) StepFlowFromKey();
   }
-  if (control) UpdateModules(control);
+  if (control) UpdateModules(control.get());
 }
 
 bool CMyApp::BeginFrame() {
@@ -91,7 +88,7 @@ bool CMyApp::EndFrame() { return d3d ? d3d->EndFrame() : false; }
 
 bool CMyApp::Render() {
   if (!BeginFrame()) return false;
-  if (control) DrawModules(control, d3d);
+  if (control) DrawModules(control.get(), d3d);
   return EndFrame();
 }
 
@@ -104,5 +101,5 @@ void CMyApp::RestoreDevice() {
       if (control->current) control->current->OnLostDevice();
     }
   }
-  if (d3d->ResetDevice() && control) ResetModules(control);
+  if (d3d->ResetDevice() && control) ResetModules(control.get());
 }

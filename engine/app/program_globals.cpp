@@ -6,6 +6,7 @@
 #include "engine/app/app.h"
 #include "engine/core/startup.h"
 #include "engine/input/input_manager.h"
+#include "engine/module/control_module.h"
 #include "engine/module/module.h"
 
 namespace {

@@ -69,8 +69,9 @@ void ShowErrorMessageBox(int32_t code, const char* sjisText) {
 
 void RunShutdownPath() {
   if (g_App.IsError() && ResidentRunning()) {
-    g_ResidentLink->PushErrorHistory(g_App.errorCode);
-    if (g_ResidentLink->SaveBookkeeping() < 0) g_App.SetError(ERR_SETTINGS_WRITE);
+    IResidentLink* link = EngineBindings::Current().resident;
+    link->PushErrorHistory(g_App.errorCode);
+    if (link->SaveBookkeeping() < 0) g_App.SetError(ERR_SETTINGS_WRITE);
   }
   // Without a display the error screen cannot be seen; the message box falls back to stderr.
   if (g_App.window && plat::IsWindow(g_App.window) && !plat::DisplayLost()) {
@@ -78,7 +79,8 @@ void RunShutdownPath() {
     // The window leaves the application so that Release keeps it for the error screen.
     g_App.window = nullptr;
     g_App.Release();
-    if (g_App.IsError() && g_FatalErrorScreen.run) g_FatalErrorScreen.run(window, g_App.errorCode);
+    IFatalErrorScreen* fatal = EngineBindings::Current().fatalScreen;
+    if (g_App.IsError() && fatal) fatal->Run(window, g_App.errorCode);
     plat::DestroyWindow(window);
   }
   g_App.Release();
@@ -91,7 +93,7 @@ int WinMain(void* instance) {
   g_App.SetScreenMode(1);
   g_App.cursorVisible = 0;
   g_FeatureMask = kStartFeatureMask;
-  if (g_FatalErrorScreen.prepare) g_FatalErrorScreen.prepare(g_App.screenMode == 1);
+  if (IFatalErrorScreen* fatal = EngineBindings::Current().fatalScreen) fatal->Prepare(g_App.screenMode == 1);
 
   plat::WPARAM last = 0;
   MyNewErr outOfMemory;

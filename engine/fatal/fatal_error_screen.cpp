@@ -6,6 +6,7 @@
 #include "engine/app/screen.h"
 #include "engine/app/win_main.h"
 #include "engine/core/allocator.h"
+#include "engine/core/engine_bindings.h"
 #include "engine/core/startup.h"
 #include "engine/file/raw_file.h"
 #include "engine/geometry/colour.h"
@@ -26,7 +27,18 @@ constexpr uint32_t kTextColour = 0x000040;  // dark red
 constexpr int kFirstSoundRound = 8;        // rounds before the first sound
 constexpr int kSoundRoundGap = 150;        // rounds between two sounds
 
-int16_t RealEscapeState() { return plat::GetAsyncKeyState(plat::VK_ESCAPE); }
+class PlatformFatalScreenIo : public IFatalScreenIo {
+ public:
+  int16_t EscapeState() override { return plat::GetAsyncKeyState(plat::VK_ESCAPE); }
+  bool PlayWave(const void* bytes, size_t size) override { return plat::PlayWaveImage(bytes, size); }
+  void StopWave() override { plat::StopWaveImage(); }
+};
+
+IFatalScreenIo& Io() {
+  static PlatformFatalScreenIo platform;
+  IFatalScreenIo* bound = EngineBindings::Current().fatalScreenIo;
+  return bound ? *bound : platform;
+}
 
 struct FatalScreenState {
   void* reserve = nullptr;
@@ -60,8 +72,6 @@ std::unique_ptr<plat::Picture> LoadPicture(const char* path) {
 uint8_t Channel(uint32_t colour, int shift) { return static_cast<uint8_t>(colour >> shift); }
 
 }  // namespace
-
-FatalScreenHost g_FatalScreenHost = {&RealEscapeState, &plat::PlayWaveImage, &plat::StopWaveImage};
 
 uint32_t ColorRefToArgb(uint32_t c) {
   return 0xFF000000u | (uint32_t{Channel(c, 0)} << 16) | (uint32_t{Channel(c, 8)} << 8) | Channel(c, 16);
@@ -145,22 +155,22 @@ bool RunFatalErrorScreen(plat::Window* window, int32_t code) {
   window->Show();
   const plat::Rect client = window->ClientRect();
   plat::Canvas2D dc(client.right - client.left, client.bottom - client.top, kWhite);
-  g_FatalScreenHost.escapeState();  // forget an earlier press
+  Io().EscapeState();  // forget an earlier press
   int countdown = kFirstSoundRound;
   // A display that went away takes the screen and its Escape key with it.
   while (plat::IsWindow(window) && !plat::DisplayLost()) {
     DrawFatalErrorFrame(dc, code);
     dc.Present(window);
     if (--countdown < 0) {
-      if (g_state.wave) g_FatalScreenHost.playWave(g_state.wave, g_state.waveSize);
+      if (g_state.wave) Io().PlayWave(g_state.wave, g_state.waveSize);
       countdown = kSoundRoundGap;
     }
     plat::Sleep(kFatalRoundMs);
-    if (g_FatalScreenHost.escapeState()) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
+    if (Io().EscapeState()) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
     if (PumpMessages() == 2) break;
   }
   if (g_state.fullScreen) plat::LeaveFullScreenMode(window);
-  g_FatalScreenHost.stopWave();
+  Io().StopWave();
   plat::SetCursor(true);
   return true;
 }

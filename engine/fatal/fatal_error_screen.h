@@ -34,13 +34,15 @@ void ReleaseFatalErrorScreen();
 // One round's picture of the screen for the error code (the first round starts from white).
 void DrawFatalErrorFrame(plat::Canvas2D& dc, int32_t code);
 
-// What the screen reads and plays; tests replace it.
-struct FatalScreenHost {
-  int16_t (*escapeState)();
-  bool (*playWave)(const void* bytes, size_t size);
-  void (*stopWave)();
+// What the screen reads and plays (EngineBindings::fatalScreenIo); unbound, the platform's
+// Escape key and wave player. Tests stand in for it.
+class IFatalScreenIo {
+ public:
+  virtual ~IFatalScreenIo() = default;
+  virtual int16_t EscapeState() = 0;
+  virtual bool PlayWave(const void* bytes, size_t size) = 0;
+  virtual void StopWave() = 0;
 };
-extern FatalScreenHost g_FatalScreenHost;
 
 // Tests: what was prepared.
 bool FatalScreenHasReserve();

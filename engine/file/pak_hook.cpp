@@ -2,14 +2,17 @@
 
 #include <memory>
 
+#include "engine/core/engine_bindings.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/path_util.h"
 
-DSPakFileHook g_PakFileHook = nullptr;
-const CMEMPakFile* g_DataPak = nullptr;
+DSFILE_DATA* OpenDataFile(const char* path) {
+  IDataFiles* files = EngineBindings::Current().dataFiles;
+  return files ? files->Open(path) : LoadFileData(path);
+}
 
-DSFILE_DATA* OpenPakData(const char* path) {
-  if (!path || !*path || !g_DataPak) return nullptr;
+DSFILE_DATA* OpenPakData(const CMEMPakFile* pak, const char* path) {
+  if (!path || !*path || !pak) return nullptr;
   // ".\" (or any first character followed by '\', or a leading '.') is dropped.
   if (path[1] && (path[0] == '.' || path[1] == '\\')) path += 2;
 
@@ -20,6 +23,6 @@ DSFILE_DATA* OpenPakData(const char* path) {
   if (PathCompareNoCase(folder, "data") != 0) return nullptr;
 
   auto view = std::make_unique<DSFILE_DATA>();
-  if (!g_DataPak->Find(slash + 1, view.get())) return nullptr;
+  if (!pak->Find(slash + 1, view.get())) return nullptr;
   return view.release();
 }

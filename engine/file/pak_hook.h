@@ -1,19 +1,32 @@
 #pragma once
-// The file source for paths under the folder "data": once the data pack is open, the loaders of
-// pictures and meshes take their bytes from g_PakFileHook (OpenPakData) instead of the disk.
+// The file source of the picture and mesh loaders: once the resident module has opened its data
+// pack, paths under the folder "data" come from that pack instead of the disk.
 #include "engine/file/file_data.h"
 
 class CMEMPakFile;
 
-using DSPakFileHook = DSFILE_DATA* (*)(const char* path);
+// Where the loaders read a file (EngineBindings::dataFiles); unbound, from the disk.
+class IDataFiles {
+ public:
+  virtual ~IDataFiles() = default;
+  // The file's bytes, or null when it cannot be had. The caller deletes them.
+  virtual DSFILE_DATA* Open(const char* path) = 0;
+};
 
-// Null until the resident module installs OpenPakData.
-extern DSPakFileHook g_PakFileHook;
-
-// The data pack OpenPakData serves from. The resident module sets it once it has opened its data
-// pack and keeps that pack open for the whole run; null means there is no pack to serve from.
-extern const CMEMPakFile* g_DataPak;
+// The bound source's file, or the disk's while none is bound.
+DSFILE_DATA* OpenDataFile(const char* path);
 
 // A view of the pack entry for a path such as ".\data\tex\a.png" (found as "TEX\A.PNG"), or null
-// when the path does not lie under "data" or is not in the pack. The caller deletes the view.
-DSFILE_DATA* OpenPakData(const char* path);
+// when there is no pack, the path does not lie under "data" or is not in the pack. The caller
+// deletes the view.
+DSFILE_DATA* OpenPakData(const CMEMPakFile* pak, const char* path);
+
+// Every file from one pack, as OpenPakData serves it; the pack outlives the source.
+class PakDataFiles : public IDataFiles {
+ public:
+  explicit PakDataFiles(const CMEMPakFile& pak) : pak_(pak) {}
+  DSFILE_DATA* Open(const char* path) override { return OpenPakData(&pak_, path); }
+
+ private:
+  const CMEMPakFile& pak_;
+};

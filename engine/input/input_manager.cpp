@@ -1,5 +1,6 @@
 #include "engine/input/input_manager.h"
 
+#include "engine/core/engine_bindings.h"
 #include "platform/window/window.h"
 
 using namespace plat;
@@ -9,9 +10,20 @@ uint32_t g_InputActive = 0;
 DSKeyboardState* g_Keyboard = nullptr;
 DSPointerState* g_Pointer = nullptr;
 uint32_t g_ControllerCount = 0;
-InputHost g_InputHost = {&plat::GetAsyncKeyState, &plat::GetKeyState, &plat::GetCursorPos};
-
 namespace {
+
+class PlatformInput : public IInputState {
+ public:
+  int16_t AsyncKeyState(uint32_t vk) override { return plat::GetAsyncKeyState(vk); }
+  int16_t KeyState(uint32_t vk) override { return plat::GetKeyState(vk); }
+  bool CursorPos(plat::Window* wnd, int32_t* x, int32_t* y) override { return plat::GetCursorPos(wnd, x, y); }
+};
+
+IInputState& Input() {
+  static PlatformInput platform;
+  IInputState* bound = EngineBindings::Current().input;
+  return bound ? *bound : platform;
+}
 
 constexpr uint32_t kButtonKeys[3][2] = {{1, VK_LBUTTON}, {2, VK_RBUTTON}, {4, VK_MBUTTON}};
 
@@ -36,7 +48,7 @@ void Press(DSKeyboardState* k, uint32_t vk) {
 void PollPointer(DSPointerState* p) {
   if (g_InputActive) {
     int32_t x = p->x, y = p->y;
-    g_InputHost.cursorPos(g_InputWindow, &x, &y);
+    Input().CursorPos(g_InputWindow, &x, &y);
     p->x = x;
     p->y = y;
   }
@@ -60,7 +72,7 @@ void PollKeyboard(DSKeyboardState* k) {
   // No raw device: the left and right modifiers come from the key state, the generic ones from
   // the messages.
   for (uint32_t vk : {VK_LSHIFT, VK_RSHIFT, VK_LMENU, VK_RMENU, VK_LCONTROL, VK_RCONTROL}) {
-    const int16_t state = g_InputHost.asyncKeyState(vk);
+    const int16_t state = Input().AsyncKeyState(vk);
     if (state & 0x8000) {
       Press(k, vk);
     } else if (state & 1) {
@@ -72,7 +84,7 @@ void PollKeyboard(DSKeyboardState* k) {
   }
   if (k->down.Test(VK_LBUTTON) || k->down.Test(VK_RBUTTON) || k->down.Test(VK_MBUTTON))
     for (const auto& [bit, vk] : kButtonKeys)
-      if (!(g_InputHost.keyState(vk) & 0x8000)) k->down.Reset(vk);
+      if (!(Input().KeyState(vk) & 0x8000)) k->down.Reset(vk);
   k->pressed = k->pressAcc;
   k->repeated = k->repeatAcc;
   k->pressAcc.Clear();

@@ -71,10 +71,12 @@ void OnInputMessage(plat::Window* window, uint32_t message, plat::WPARAM wParam,
 bool IsKeyPressed(uint32_t code);
 void ClearKeyDown(uint32_t code, DSKeyboardState* keyboard);
 
-// Where input reads the key, button and cursor state (the platform's; tests replace them).
-struct InputHost {
-  int16_t (*asyncKeyState)(uint32_t vk);
-  int16_t (*keyState)(uint32_t vk);
-  bool (*cursorPos)(plat::Window* wnd, int32_t* x, int32_t* y);  // true: inside the client area
+// Where input reads the key, button and cursor state (EngineBindings::input); unbound, the
+// platform's. Tests stand in for it.
+class IInputState {
+ public:
+  virtual ~IInputState() = default;
+  virtual int16_t AsyncKeyState(uint32_t vk) = 0;
+  virtual int16_t KeyState(uint32_t vk) = 0;
+  virtual bool CursorPos(plat::Window* wnd, int32_t* x, int32_t* y) = 0;  // true: inside the client area
 };
-extern InputHost g_InputHost;

@@ -83,8 +83,8 @@ void DrawFrame(const DSMaterialSets& sets, const DSFrame* frame, plat::GlDevice*
   }
 }
 
-// The bytes of a mesh file: from the pack once its hook is installed, else from disk.
-DSFILE_DATA* OpenMeshBytes(const char* name) { return g_PakFileHook ? g_PakFileHook(name) : LoadFileData(name); }
+// The bytes of a mesh file: from the pack once it serves the data files, else from disk.
+DSFILE_DATA* OpenMeshBytes(const char* name) { return OpenDataFile(name); }
 
 bool Fail(DSMeshHandle& out) {
   out.Reset();

@@ -1,7 +1,8 @@
 #pragma once
-// Meshes: a .x file read through the pack hook into a frame hierarchy (mesh_allocator.h) with
-// one material set per container and the file's animation controller. A mesh is a device
-// object shared through DSHandle; models draw it with material sets of their own.
+// Meshes: a .x file read through the data files (pak_hook.h) into a frame hierarchy
+// (mesh_allocator.h) with one material set per container and the file's animation controller.
+// A mesh is a device object shared through DSHandle; models draw it with material sets of their
+// own.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,7 @@
 #include "engine/module/control_module.h"
 
 #include "engine/app/app.h"
-
-ModuleFactory g_ModuleFactory = nullptr;
+#include "engine/core/engine_bindings.h"
 
 CControlModule::~CControlModule() {
   pending.reset();
@@ -15,8 +14,9 @@ CControlModule::~CControlModule() {
 std::unique_ptr<CMyModuleBase> CControlModule::CreateModule(int32_t, int32_t) { return nullptr; }
 
 std::unique_ptr<CMyModuleBase> CMyControlModule::CreateModule(int32_t id, int32_t) {
-  if (!g_ModuleFactory) return nullptr;
-  std::unique_ptr<CMyModuleBase> module = g_ModuleFactory(id);
+  IModuleFactory* factory = EngineBindings::Current().modules;
+  if (!factory) return nullptr;
+  std::unique_ptr<CMyModuleBase> module = factory->CreateModule(id);
   if (module) module->id = id;
   return module;
 }
@@ -83,7 +83,7 @@ int32_t FlowPrev(int32_t id) {
 
 namespace {
 CControlModule* ControllerOf(CModule* module) {
-  return module && module->owner ? module->owner->control : nullptr;
+  return module && module->owner ? module->owner->control.get() : nullptr;
 }
 int32_t SteppingId(const CControlModule* control) {
   return control->HasPending() ? control->nextId : control->currentId;

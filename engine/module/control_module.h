@@ -25,10 +25,13 @@ class CControlModule {
   bool HasPending() const { return pending != nullptr; }
 };
 
-// The program's module factory: the module for an id, constructed with g_App as owner, or null
-// for an id without a module. The program binds it at start.
-using ModuleFactory = std::unique_ptr<CMyModuleBase> (*)(int32_t id);
-extern ModuleFactory g_ModuleFactory;
+// The program's module factory (EngineBindings::modules); unbound, no module is made.
+class IModuleFactory {
+ public:
+  virtual ~IModuleFactory() = default;
+  // The module for an id, constructed with g_App as owner, or null for an id without a module.
+  virtual std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) = 0;
+};
 
 class CMyControlModule : public CControlModule {
  public:

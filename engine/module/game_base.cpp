@@ -59,7 +59,7 @@ void CMod_GameBase::TakeTouchSnapshot() {
     down = g_Pointer->down;
     pressed = g_Pointer->pressed;
   }
-  if (g_ResidentLink) g_ResidentLink->MapTouchPoint(&x, &y);
+  if (IResidentLink* link = EngineBindings::Current().resident) link->MapTouchPoint(&x, &y);
   touchX = x;
   touchY = y;
   touchXf = static_cast<float>(x);
@@ -75,14 +75,15 @@ bool CMod_GameBase::Init() {
   }
   TakeTouchSnapshot();
   if (ResidentRunning()) {
-    g_ResidentLink->BlockCoinsAtModuleStart();
-    g_ResidentLink->FadeInScreen(kFadeInMs);
-    g_ResidentLink->StopVoiceLine();
+    IResidentLink* link = EngineBindings::Current().resident;
+    link->BlockCoinsAtModuleStart();
+    link->FadeInScreen(kFadeInMs);
+    link->StopVoiceLine();
   }
   AcquireDeviceInst(owner && owner->d3d ? owner->d3d->device : nullptr);
   debugFont = CreateDebugFont();
   ResetCamera();
-  if (ResidentRunning()) g_ResidentLink->RestartModuleCountdown();
+  if (ResidentRunning()) EngineBindings::Current().resident->RestartModuleCountdown();
   STControl::Reset();
   initialised = 1;
   return true;
@@ -215,7 +216,7 @@ void DSDebugStats::Tick() {
 }
 
 int CMod_GameBase::DrawDebugOverlay(const char* title) {
-  if (!ResidentRunning() || !g_ResidentLink->IsDebugEnabled() || !debugFont) return 0;
+  if (!ResidentRunning() || !EngineBindings::Current().resident->IsDebugEnabled() || !debugFont) return 0;
   int line = 0;
   char text[128];
   if (title) DrawDebugLine(debugFont, line++, 0xFFFFFF80u, title);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-void (*g_SoundStartObserver)(const DSSoundChannel& channel) = nullptr;
+#include "engine/core/engine_bindings.h"
+#include "engine/sound/sound_observer.h"
 
 bool DSSoundChannel::SetSound(const DSSoundHandle& s) {
   Stop();
@@ -37,7 +38,8 @@ bool DSSoundChannel::Start(int32_t loop) {
   const bool ok = sound->Play(loop);
   sound->SetGain(std::clamp(volume, 0.0f, 1.0f), true);
   startedHere = ok;
-  if (ok && g_SoundStartObserver) g_SoundStartObserver(*this);
+  ISoundObserver* observer = EngineBindings::Current().soundObserver;
+  if (ok && observer) observer->SoundStarted(*this);
   return ok;
 }
 

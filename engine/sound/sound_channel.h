@@ -45,7 +45,3 @@ class DSSoundChannel {
   void SetBufferLevel(float level);
   float CurrentFadeLevel() const;
 };
-
-// Sees each sound a channel starts playing (after any start delay); tests record the sounds of
-// a screen through it. Null: nobody listens.
-extern void (*g_SoundStartObserver)(const DSSoundChannel& channel);

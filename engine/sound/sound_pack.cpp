@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/app_links.h"
 #include "engine/sound/create_sound.h"
 #include "engine/sound/sound_manager.h"
-
-DSSoundHost* g_SoundHost = nullptr;
+#include "engine/sound/sound_observer.h"
 
 const int32_t SoundIdTable[kSoundIdCount] = {
     248, 336, 236, 169, 64,  17,  99,  140, 318, 268,  // 0-9
@@ -59,50 +59,56 @@ void PlayMusicAtBgmVolume(const DSSoundHandle& sound, uint32_t ms, int32_t loop)
 
 }  // namespace
 
-DSSoundHandle LoadSoundFromPak(DSSoundHost* host, int32_t entry) {
+DSSoundHandle LoadSoundFromPak(DSSoundState* state, int32_t entry) {
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!host || !host->pakEntry || entry < 0 || !host->pakEntry(uint32_t(entry), &data, &size))
+  if (!state || !state->pakEntry || entry < 0 || !state->pakEntry(uint32_t(entry), &data, &size))
     return DSSoundHandle();
   return CreateSound(data, size, entry);
 }
 
-DSSoundHandle LoadPakSound(int32_t entry) { return LoadSoundFromPak(g_SoundHost, entry); }
+DSSoundState* ResidentSound() {
+  IResidentLink* link = EngineBindings::Current().resident;
+  return link ? link->Sound() : nullptr;
+}
+
+DSSoundHandle LoadPakSound(int32_t entry) { return LoadSoundFromPak(ResidentSound(), entry); }
 
 DSSoundHandle GetSound(int32_t id) {
-  if (!g_SoundHost || id < 0 || id >= kSoundIdCount || size_t(id) >= g_SoundHost->sounds.size())
-    return DSSoundHandle();
-  return g_SoundHost->sounds[id];
+  const DSSoundState* state = ResidentSound();
+  if (!state || id < 0 || id >= kSoundIdCount || size_t(id) >= state->sounds.size()) return DSSoundHandle();
+  return state->sounds[id];
 }
 
-void LoadSoundTable(DSSoundHost* host) {
-  if (!host) return;
-  host->sounds.assign(kSoundIdCount, DSSoundHandle());
-  for (int id = 0; id < kSoundIdCount; ++id) host->sounds[id] = LoadSoundFromPak(host, SoundIdTable[id]);
+void LoadSoundTable(DSSoundState* state) {
+  if (!state) return;
+  state->sounds.assign(kSoundIdCount, DSSoundHandle());
+  for (int id = 0; id < kSoundIdCount; ++id) state->sounds[id] = LoadSoundFromPak(state, SoundIdTable[id]);
 }
 
-void ApplyVolumeSettings(DSSoundHost* host, const DSVolumeSettings& s) {
-  if (host) {
-    host->gains[DSSoundHost::GAIN_BGM] = SettingGain(s.bgm);
-    host->gains[DSSoundHost::GAIN_VOICE] = SettingGain(s.voice);
-    host->gains[DSSoundHost::GAIN_SE] = SettingGain(s.se);
-    host->gains[DSSoundHost::GAIN_DEMO] = SettingGain(s.demo);
+void ApplyVolumeSettings(DSSoundState* state, const DSVolumeSettings& s) {
+  if (state) {
+    state->gains[DSSoundState::GAIN_BGM] = SettingGain(s.bgm);
+    state->gains[DSSoundState::GAIN_VOICE] = SettingGain(s.voice);
+    state->gains[DSSoundState::GAIN_SE] = SettingGain(s.se);
+    state->gains[DSSoundState::GAIN_DEMO] = SettingGain(s.demo);
   }
   if (g_SoundManager) g_SoundManager->SetMasterVolume(SettingGain(s.master));
 }
 
 float GetGroupVolume(DSVolumeGroup group) {
-  if (!g_SoundHost) return 1.0f;
-  const float* g = g_SoundHost->gains;
+  const DSSoundState* state = ResidentSound();
+  if (!state) return 1.0f;
+  const float* g = state->gains;
   float v = 1.0f;
   switch (group) {
-    case VOL_BGM: v = g[DSSoundHost::GAIN_BGM]; break;
-    case VOL_VOICE: v = g[DSSoundHost::GAIN_VOICE]; break;
-    case VOL_SE: v = g[DSSoundHost::GAIN_SE]; break;
-    case VOL_DEMO: return g[DSSoundHost::GAIN_DEMO];
+    case VOL_BGM: v = g[DSSoundState::GAIN_BGM]; break;
+    case VOL_VOICE: v = g[DSSoundState::GAIN_VOICE]; break;
+    case VOL_SE: v = g[DSSoundState::GAIN_SE]; break;
+    case VOL_DEMO: return g[DSSoundState::GAIN_DEMO];
     case VOL_MASTER: return g_SoundManager ? g_SoundManager->MasterVolume() : 1.0f;
   }
-  return g_SoundHost->attractDemo ? v * g[DSSoundHost::GAIN_DEMO] : v;
+  return state->attractDemo ? v * g[DSSoundState::GAIN_DEMO] : v;
 }
 
 void PlayBgm(const DSSoundHandle& sound, uint32_t ms) { PlayMusicAtBgmVolume(sound, ms, 1); }
@@ -163,23 +169,24 @@ void PlayVoiceClipDelayed(uint32_t delay, int32_t id) {
 
 void PlaySeNoDemo(int32_t id, uint32_t delay, int32_t flag) {
   float volume = 1.0f;
-  if (g_SoundHost) volume = g_SoundHost->gains[flag ? DSSoundHost::GAIN_SE : DSSoundHost::GAIN_VOICE];
+  if (const DSSoundState* state = ResidentSound())
+    volume = state->gains[flag ? DSSoundState::GAIN_SE : DSSoundState::GAIN_VOICE];
   PlayOnFree(SND_CH_SE_FIRST, SND_CH_SE_LAST, GetSound(id), volume, delay, 0, 0, 0);
 }
 
-void (*g_VoiceRequestObserver)(int32_t situation, bool played) = nullptr;
-
 bool RequestVoice(int32_t situation) {
-  if (!g_SoundHost) return false;
-  const bool played = g_SoundHost->voice.Play(situation, GetGroupVolume(VOL_VOICE));
-  if (g_VoiceRequestObserver) g_VoiceRequestObserver(situation, played);
+  DSSoundState* state = ResidentSound();
+  if (!state) return false;
+  const bool played = state->voice.Play(situation, GetGroupVolume(VOL_VOICE));
+  if (ISoundObserver* observer = EngineBindings::Current().soundObserver) observer->VoiceRequested(situation, played);
   return played;
 }
 
 void StopVoice() {
-  if (g_SoundHost) g_SoundHost->voice.Stop();
+  if (DSSoundState* state = ResidentSound()) state->voice.Stop();
 }
 
 bool IsVoicePlaying() {
-  return g_SoundHost && g_SoundManager && g_SoundManager->IsPlayingSound(g_SoundHost->voice.ActiveChannel(), nullptr);
+  const DSSoundState* state = ResidentSound();
+  return state && g_SoundManager && g_SoundManager->IsPlayingSound(state->voice.ActiveChannel(), nullptr);
 }

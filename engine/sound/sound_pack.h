@@ -23,10 +23,10 @@ struct DSVolumeSettings {
   uint32_t demo = 10;
 };
 
-// The shared sound state that the resident module owns: the sound pack, the sounds by id,
-// the voice-line scheduler, the attract-demo flag and the group gains. The module registers
-// it in g_SoundHost between its Init and Release; without it every helper does nothing.
-struct DSSoundHost {
+// The sound state that the resident module owns: the sound pack, the sounds by id, the
+// voice-line scheduler, the attract-demo flag and the group gains. The helpers below reach it
+// through the resident link (ResidentSound); without it every helper does nothing.
+struct DSSoundState {
   enum Gain { GAIN_BGM, GAIN_SE, GAIN_VOICE, GAIN_DEMO, GAIN_COUNT };
 
   // The sound pack's entry `index`: false when the pack is not open or the index is not below
@@ -37,17 +37,18 @@ struct DSSoundHost {
   uint8_t attractDemo = 0;
   float gains[GAIN_COUNT] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
-extern DSSoundHost* g_SoundHost;
+// The running resident module's sound state, or null.
+DSSoundState* ResidentSound();
 
 // Loading.
-DSSoundHandle LoadSoundFromPak(DSSoundHost* host, int32_t entry);
+DSSoundHandle LoadSoundFromPak(DSSoundState* state, int32_t entry);
 DSSoundHandle LoadPakSound(int32_t entry);
 DSSoundHandle GetSound(int32_t id);
-// Fills the host's sound table from the pack (one sound per id).
-void LoadSoundTable(DSSoundHost* host);
-void ApplyVolumeSettings(DSSoundHost* host, const DSVolumeSettings& settings);
+// Fills the state's sound table from the pack (one sound per id).
+void LoadSoundTable(DSSoundState* state);
+void ApplyVolumeSettings(DSSoundState* state, const DSVolumeSettings& settings);
 // A group's channel volume: its gain, times the DEMO gain while the attract demo runs;
-// 1.0 without a host.
+// 1.0 without a resident module.
 float GetGroupVolume(DSVolumeGroup group);
 
 // Music (channels 17 and 18).
@@ -69,7 +70,5 @@ void PlaySeNoDemo(int32_t id, uint32_t delay, int32_t flag);
 
 // Voice lines (channels 15 and 16).
 bool RequestVoice(int32_t situation);
-// Sees each voice-line request and whether a line started; tests record them. Null: nobody.
-extern void (*g_VoiceRequestObserver)(int32_t situation, bool played);
 void StopVoice();
 bool IsVoicePlaying();

@@ -35,10 +35,8 @@ struct FileDataDeleter {
 };
 using FileDataPtr = std::unique_ptr<DSFILE_DATA, FileDataDeleter>;
 
-// Through the pack once its hook is installed, else the whole file from disk.
-FileDataPtr ReadPictureFile(const char* name) {
-  return FileDataPtr(g_PakFileHook ? g_PakFileHook(name) : LoadFileData(name));
-}
+// Through the pack once it serves the data files, else the whole file from disk.
+FileDataPtr ReadPictureFile(const char* name) { return FileDataPtr(OpenDataFile(name)); }
 
 // PIC pictures are held to the platform's limit too, before their pixels are decoded.
 bool PicTooLarge(const DSPicInfo& pic) {

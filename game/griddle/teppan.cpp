@@ -153,7 +153,7 @@ void CTEPPAN::Step() {
 void CTEPPAN::Chatter() {
   if (!chatterGate.Check()) return;
   if ((cooking == 0 && waiting == 0) || plat::Rand() % 6 == 3) {
-    if (g_SoundHost) g_SoundHost->voice.Play(VOICE_CHATTER_QUIET, GetGroupVolume(VOL_VOICE));
+    if (DSSoundState* sound = ResidentSound()) sound->voice.Play(VOICE_CHATTER_QUIET, GetGroupVolume(VOL_VOICE));
     return;
   }
   RequestVoice(waiting > cooking ? VOICE_CHATTER_WAITING : VOICE_CHATTER_COOKING);

@@ -485,7 +485,8 @@ void CMod_GameNormal::SpawnStep() {
       b.SetState(BALL_COOKING);
       spawnCountdown = Countdown(g_SpawnWaitStart[level], spawnFactor);
       if (!startVoicePlayed) {
-        startVoicePlayed = g_SoundHost && g_SoundHost->voice.Play(VOICE_FIRST_BALL, GetGroupVolume(VOL_VOICE)) ? 1 : 0;
+        DSSoundState* sound = ResidentSound();
+        startVoicePlayed = sound && sound->voice.Play(VOICE_FIRST_BALL, GetGroupVolume(VOL_VOICE)) ? 1 : 0;
         if (startVoicePlayed && guideArmed) {
           guideOn = 1;
           griddle.cueFlag = 1;

@@ -34,8 +34,8 @@ class IOperatorHost {
   virtual CDS_Font* Font() { return nullptr; }
 };
 
-// The host a test set, else the running resident module's; null while there is neither.
+// The bound host (SystemBindings::operatorHost: tests bind one), else the running resident
+// module's; null while there is neither.
 IOperatorHost* OperatorHost();
-void SetOperatorHost(IOperatorHost* host);
 
 inline constexpr uint32_t OPT_MODULE_MENU_PANEL = 1u << 1;

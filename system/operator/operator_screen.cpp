@@ -20,7 +20,7 @@ COperatorScreen::COperatorScreen(CMyApp* owner, int32_t variant, bool hidesModul
 bool COperatorScreen::InitOperatorScreen() {
   if (!CMod_GameBase::Init()) return false;
   if (g_SoundManager) g_SoundManager->StopAll();
-  if (g_SoundHost) g_SoundHost->attractDemo = 0;
+  if (DSSoundState* sound = ResidentSound()) sound->attractDemo = 0;
   // These screens load no texture table of their own.
   textures.clear();
   return true;

@@ -34,7 +34,7 @@ class ResidentHost final : public IOperatorHost {
   void MenuReset() override { Tree().Reset(); }
   void MenuResetItem(int32_t command) override { Tree().ResetItem(static_cast<uint32_t>(command)); }
   const char* RentalCid() override { return g_CabinetServices ? g_CabinetServices->qr.GetCid() : nullptr; }
-  CDS_Font* Font() override { return AsMenuFont(ResourceInst()->font); }
+  CDS_Font* Font() override { return AsMenuFont(ResourceInst()->font.get()); }
 
  private:
   // A resident start-up that set only the defaults leaves the tree to be built on first use.

@@ -23,7 +23,7 @@ constexpr uint32_t kBackgroundColour = 0xFF202040;
 
 void ApplyRecordVolumes(const KuruAllLog& r) {
   auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
-  ApplyVolumeSettings(g_SoundHost, DSVolumeSettings{u(r.masterVolume), u(r.bgmVolume), u(r.voiceVolume),
+  ApplyVolumeSettings(ResidentSound(), DSVolumeSettings{u(r.masterVolume), u(r.bgmVolume), u(r.voiceVolume),
                                                     u(r.seVolume), u(r.demoVolume)});
 }
 
@@ -299,9 +299,9 @@ void CMod_TestMode::CheckVolume() {
       break;
     case VolumeClip::DemoVoice:
       // The DEMO volume applies while the clip starts.
-      if (g_SoundHost) g_SoundHost->attractDemo = 1;
+      if (DSSoundState* sound = ResidentSound()) sound->attractDemo = 1;
       PlayVoiceClip(s.sound);
-      if (g_SoundHost) g_SoundHost->attractDemo = 0;
+      if (DSSoundState* sound = ResidentSound()) sound->attractDemo = 0;
       break;
   }
   volumeStep = (volumeStep + 1) % kVolumeCheckClips;

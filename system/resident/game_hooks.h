@@ -1,16 +1,16 @@
 #pragma once
-// The resident module's calls into the game's screens: the curtain parts and the effect pool.
-// The system layer never includes the game; the program binds these at start. An unbound entry
-// does nothing.
+// The resident module's calls into the game's screens: the curtain parts and the effect pool
+// (SystemBindings::game). The system layer never includes the game; the program binds these at
+// start. Unbound, nothing happens.
 #include <cstdint>
 
-struct GameHooks {
-  void (*loadCurtainParts)() = nullptr;             // the curtain parts with the kana sheet
-  void (*releaseCurtainParts)() = nullptr;          // before the device goes
-  void (*resetEffectPool)() = nullptr;
-  void (*loadEffectTexture)() = nullptr;
-  void (*updateEffectPool)(uint32_t dt) = nullptr;  // every frame, with the frame's time
-  void (*releaseEffectTextures)() = nullptr;
+class IGameHooks {
+ public:
+  virtual ~IGameHooks() = default;
+  virtual void LoadCurtainParts() = 0;     // the curtain parts with the kana sheet
+  virtual void ReleaseCurtainParts() = 0;  // before the device goes
+  virtual void ResetEffectPool() = 0;
+  virtual void LoadEffectTexture() = 0;
+  virtual void UpdateEffectPool(uint32_t dt) = 0;  // every frame, with the frame's time
+  virtual void ReleaseEffectTextures() = 0;
 };
-
-extern GameHooks g_GameHooks;

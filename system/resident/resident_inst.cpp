@@ -10,7 +10,6 @@
 #include "engine/app/win_main.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
-#include "engine/file/pak_hook.h"
 #include "engine/file/raw_file.h"
 #include "engine/geometry/touch_mapping.h"
 #include "engine/input/input_manager.h"
@@ -56,21 +55,18 @@ bool Begin2D(DSRenderState& state) {
   return true;
 }
 
-CDS_Font* CreateLoadingFont() {
-  CDS_Font* font = CreateFontObject();
-  if (font && !font->Create(kLoadingFontHeight)) {
-    delete font;
-    font = nullptr;
-  }
-  return font;
-}
-
 DSVolumeSettings VolumesOf(const KuruAllLog& r) {
   auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
   return DSVolumeSettings{u(r.masterVolume), u(r.bgmVolume), u(r.voiceVolume), u(r.seVolume), u(r.demoVolume)};
 }
 
 }  // namespace
+
+std::unique_ptr<CDS_Font> CreateLoadingFont() {
+  std::unique_ptr<CDS_Font> font(CreateFontObject());
+  if (font && !font->Create(kLoadingFontHeight)) font.reset();
+  return font;
+}
 
 bool PictureLoadsAsTexture(const uint8_t* bytes, size_t size) {
   DSTextureHandle probe;
@@ -82,11 +78,6 @@ CMod_ResourceInst::CMod_ResourceInst(CMyApp* app) : CMyModuleBase(app, 0) {
 }
 
 CMod_ResourceInst::~CMod_ResourceInst() {
-  if (g_DataPak == &dataPak) {
-    g_DataPak = nullptr;
-    g_PakFileHook = nullptr;
-  }
-  if (g_SoundHost == &sound) g_SoundHost = nullptr;
   if (ResidentSysInfo() == this) PublishResidentSysInfo(nullptr);
 }
 
@@ -121,7 +112,6 @@ bool CMod_ResourceInst::Init() {
   if (ResourceInst() != this) return false;
   optionWord = g_FeatureMask;
   PublishResidentSysInfo(this);
-  g_SoundHost = &sound;
 
   deviceAcquired_ = AcquireDeviceInst(owner && owner->d3d ? owner->d3d->device : nullptr);
   font = CreateLoadingFont();
@@ -137,9 +127,8 @@ bool CMod_ResourceInst::Init() {
 
   DrawLoading(8);
   // The mesh texture folder ".\data\Mesh\" belongs with the mesh loader, which reads through
-  // the pack hook as every picture does.
-  g_DataPak = &dataPak;
-  g_PakFileHook = &OpenPakData;
+  // the data files as every picture does; from here on they come from the data pack.
+  servesDataFiles = true;
   if (g_SoundManager) LoadSounds();
 
   DrawLoading(9);
@@ -395,7 +384,7 @@ void CMod_ResourceInst::StepTouchHold() {
 }
 
 void CMod_ResourceInst::ActOnSwitches(bool touchSwitchTapped) {
-  const CControlModule* control = owner ? owner->control : nullptr;
+  const CControlModule* control = owner ? owner->control.get() : nullptr;
   if (!control) return;
   const int32_t id = control->HasPending() ? control->nextId : control->currentId;
   if (id == MOD_TEST_MODE || id == MOD_ADJUST_MODE) return;
@@ -444,8 +433,7 @@ void CMod_ResourceInst::Release() {
   ReleaseResidentEffectTextures();
   ReleaseResidentCurtainParts();
   ReleaseCabinetServices();
-  delete font;
-  font = nullptr;
+  font.reset();
   if (deviceAcquired_) ReleaseDeviceInst();
   deviceAcquired_ = false;
 }

@@ -28,6 +28,10 @@ inline constexpr uint32_t kModuleCountdownMs = 30000;
 inline constexpr uint32_t kTouchHoldMs = 3000;
 inline constexpr int32_t kLoadingFontHeight = 26;
 
+// The resident module's font (the loading screen's and the operator menus'), or null when none
+// can be made.
+std::unique_ptr<CDS_Font> CreateLoadingFont();
+
 // Option word bits (a copy of the feature mask).
 inline constexpr uint32_t OPT_DEBUG = 1u << 0;
 inline constexpr uint32_t OPT_MODULE_MENU = 1u << 1;
@@ -63,7 +67,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   // Raises the application error for a failed start of the services.
   static int32_t ServicesErrorFor(int32_t startCode);
 
-  DSSoundHost sound;  // sound table, voice-line scheduler, attract-demo flag, gains
+  DSSoundState sound;  // sound table, voice-line scheduler, attract-demo flag, gains
   CreditPanel creditPanel;
   STTweenTimer countdown;
   uint32_t secondsAccumulator = 0;
@@ -71,10 +75,12 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   DSButtonPanel moduleMenu;
   DSButtonPanel switchPanel;
   uint32_t releasedThisFrame = 0;
-  CDS_Font* font = nullptr;
+  std::unique_ptr<CDS_Font> font;
   CDS_FadeSprite fade;
   CMEMPakFile soundPak;
   CMEMPakFile dataPak;
+  // The loaders take the files under "data" from dataPak (set once Init has opened it).
+  bool servesDataFiles = false;
   std::vector<std::unique_ptr<DSFILE_DATA_ALLOC>> rankQrPictures;
   STPlayResult playResult;
   std::vector<DSTextureHandle> sharedTextures;

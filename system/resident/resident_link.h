@@ -13,7 +13,9 @@ class ResidentLink : public IResidentLink {
   bool MapTouchPoint(int32_t* x, int32_t* y) override;
   void PushErrorHistory(int32_t code) override;
   int32_t SaveBookkeeping() override;
+  DSSoundState* Sound() override;
 };
 
-// The one link, and the hooks of the services that act on the resident module.
+// The engine's link to the resident module, the loaders' files from its data pack and the
+// services' link to it.
 void BindResidentModule();

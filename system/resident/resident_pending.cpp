@@ -3,27 +3,30 @@
 #include "system/operator/test_menu.h"
 #include "system/record/sys_info.h"
 #include "system/resident/game_hooks.h"
+#include "system/services/system_bindings.h"
 
-GameHooks g_GameHooks;
+namespace {
+IGameHooks* Game() { return SystemBindings::Current().game; }
+}  // namespace
 
 // The TEST MENU's tree with the record's start defaults, built before the files are loaded.
 void BuildResidentTestMenu(PLX_SYSInfo& info) { BuildTestMenu(info); }
 
 void LoadResidentCurtainParts() {
-  if (g_GameHooks.loadCurtainParts) g_GameHooks.loadCurtainParts();
+  if (IGameHooks* game = Game()) game->LoadCurtainParts();
 }
 void ReleaseResidentCurtainParts() {
-  if (g_GameHooks.releaseCurtainParts) g_GameHooks.releaseCurtainParts();
+  if (IGameHooks* game = Game()) game->ReleaseCurtainParts();
 }
 void ResetEffectPool() {
-  if (g_GameHooks.resetEffectPool) g_GameHooks.resetEffectPool();
+  if (IGameHooks* game = Game()) game->ResetEffectPool();
 }
 void LoadResidentEffectTexture() {
-  if (g_GameHooks.loadEffectTexture) g_GameHooks.loadEffectTexture();
+  if (IGameHooks* game = Game()) game->LoadEffectTexture();
 }
 void UpdateEffectPool(uint32_t dt) {
-  if (g_GameHooks.updateEffectPool) g_GameHooks.updateEffectPool(dt);
+  if (IGameHooks* game = Game()) game->UpdateEffectPool(dt);
 }
 void ReleaseResidentEffectTextures() {
-  if (g_GameHooks.releaseEffectTextures) g_GameHooks.releaseEffectTextures();
+  if (IGameHooks* game = Game()) game->ReleaseEffectTextures();
 }

@@ -8,6 +8,8 @@
 #include "system/record/sys_info.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/coins.h"
+#include "system/services/services_link.h"
+#include "system/services/system_bindings.h"
 
 CCabinetServices* g_CabinetServices = nullptr;
 char g_CampaignBitmapPath[kCampaignPictures][kCampaignPathSize] = {};
@@ -15,7 +17,6 @@ char g_CampaignBitmapPath[kCampaignPictures][kCampaignPathSize] = {};
 namespace {
 constexpr uint32_t kStartPauseMs = 100;
 std::unique_ptr<CCabinetServices> g_services;
-QrImportHook g_qrImport = nullptr;
 
 // One switch from the driver's byte into the level word and the latches.
 void TakeSwitch(PLX_SYSInfo& info, uint32_t bit, uint8_t down, uint32_t& downField) {
@@ -50,8 +51,6 @@ void CCabinetServices::Update() {
   board.UpdateOutputs();
 }
 
-void SetQrImportHook(QrImportHook hook) { g_qrImport = hook; }
-
 bool StartCabinetServices(int32_t& code) {
   if (g_CabinetServices) return false;
   g_services.reset(new (std::nothrow) CCabinetServices);
@@ -72,9 +71,9 @@ bool StartCabinetServices(int32_t& code) {
     code = SVC_FAIL_LOAD;
     return false;
   }
-  if (g_qrImport) {
+  if (IServicesLink* link = SystemBindings::Current().services) {
     uint32_t count = 0;
-    const bool newList = g_qrImport(count);
+    const bool newList = link->ImportRentalQrList(count);
     KuruAllLog& record = ResidentSysInfo()->record;
     record.qrLimit = count;
     if (newList) {

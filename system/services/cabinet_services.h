@@ -45,10 +45,6 @@ bool StartCabinetServices(int32_t& code);
 // Deletes the container (after the resident module's last save).
 void ReleaseCabinetServices();
 
-// The rental QR import: true when a new list was stored; count is the entries held after.
-using QrImportHook = bool (*)(uint32_t& count);
-void SetQrImportHook(QrImportHook hook);
-
 inline constexpr int kCampaignPictures = 2;
 inline constexpr int kCampaignPathSize = 280;
 extern char g_CampaignBitmapPath[kCampaignPictures][kCampaignPathSize];

@@ -4,10 +4,10 @@
 #include "system/record/app_link.h"
 #include "system/record/sys_info.h"
 #include "system/services/cabinet_services.h"
+#include "system/services/services_link.h"
+#include "system/services/system_bindings.h"
 
 namespace {
-CoinBlockIndicatorHook g_indicator = nullptr;
-
 void RequestCoinBlock(PLX_SYSInfo& info, bool blocked) {
   info.coinsBlocked = blocked ? 1 : 0;
   if (CCabinetServices* s = g_CabinetServices) {
@@ -17,7 +17,7 @@ void RequestCoinBlock(PLX_SYSInfo& info, bool blocked) {
   } else {
     ReportAppError(ERR_COIN_SHOOTER);
   }
-  if (g_indicator) g_indicator(blocked);
+  if (IServicesLink* link = SystemBindings::Current().services) link->ShowCoinBlock(blocked);
 }
 
 void RequestScent(uint8_t value) {
@@ -29,8 +29,6 @@ void RequestScent(uint8_t value) {
   }
 }
 }  // namespace
-
-void SetCoinBlockIndicatorHook(CoinBlockIndicatorHook hook) { g_indicator = hook; }
 
 uint32_t RegisterCoin() {
   PLX_SYSInfo* info = ResidentSysInfo();

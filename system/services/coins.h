@@ -11,7 +11,3 @@ void SetCoinBlock(bool blocked, bool force);
 void OpenScentSolenoid(uint32_t ms);
 void CloseScentSolenoid(bool force);
 void UpdateScentSolenoid();
-
-// The on-screen switch panel's block indicator, refreshed whenever the block changes.
-using CoinBlockIndicatorHook = void (*)(bool blocked);
-void SetCoinBlockIndicatorHook(CoinBlockIndicatorHook hook);

@@ -14,6 +14,7 @@
 #include "brgame/wiring.h"
 #include "engine/app/app.h"
 #include "engine/app/win_main.h"
+#include "engine/core/engine_bindings.h"
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
 #include "system/resident/resident_inst.h"
@@ -161,11 +162,17 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   return id == 0 ? nullptr : CreateProgramModule(id);
 }
 
+class FromModules : public IModuleFactory {
+ public:
+  std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) override { return CreateFrom(id); }
+};
+FromModules g_fromModules;
+
 }  // namespace
 
 int main(int argc, char** argv) {
   g_options = Parse(argc, argv);
   BindProgram();
-  g_ModuleFactory = &CreateFrom;
+  EngineBindings::Current().modules = &g_fromModules;
   return WinMain(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "engine/module/control_module.h"
 #include "platform/os/message_box.h"
 #include "platform/os/text.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -81,10 +82,14 @@ class ResidentDouble : public IResidentLink {
     g_calls.push_back("save");
     return saveResult;
   }
+  DSSoundState* Sound() override { return nullptr; }
   int32_t saveResult = 0;
 };
 
-std::unique_ptr<CMyModuleBase> TitleDouble(int32_t) { return std::make_unique<ModuleDouble>("title"); }
+class TitleDouble : public IModuleFactory {
+ public:
+  std::unique_ptr<CMyModuleBase> CreateModule(int32_t) override { return std::make_unique<ModuleDouble>("title"); }
+};
 
 class ShutdownPath : public ::testing::Test {
  protected:
@@ -92,22 +97,22 @@ class ShutdownPath : public ::testing::Test {
     SystemStartup();
     plat::SetMessageBoxGraphical(false);
     g_calls.clear();
-    g_ResidentLink = &resident;
-    g_ModuleFactory = &TitleDouble;
+    bindings.Engine().resident = &resident;
+    bindings.Engine().modules = &title;
     g_App.resident = resident.CreateResidentModule(&g_App);
-    g_App.control = new CMyControlModule();
+    g_App.control = std::make_unique<CMyControlModule>();
     g_App.control->resident = g_App.resident.get();
-    RequestModule(g_App.control, MOD_TITLE);
-    UpdateModules(g_App.control);
+    RequestModule(g_App.control.get(), MOD_TITLE);
+    UpdateModules(g_App.control.get());
     g_App.SetError(0);
   }
   void TearDown() override {
     g_App.Release();
     g_App.SetError(0);
-    g_ResidentLink = nullptr;
-    g_ModuleFactory = nullptr;
   }
   ResidentDouble resident;
+  TitleDouble title;
+  ScopedBindings bindings;
 };
 
 TEST_F(ShutdownPath, AfterAnErrorRecordSaveThenReleaseInOrder) {

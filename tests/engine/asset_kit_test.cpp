@@ -87,9 +87,7 @@ class AssetKit : public ::testing::Test {
   // The bytes of a picture, mesh or loose file of the manifest, served as the game would.
   static std::string BytesOf(const mk::Asset& a) {
     if (!a.InDataPack()) return ReadAll(Cabinet() / Slashes(a.name));
-    g_DataPak = &kit_->data;
-    std::unique_ptr<DSFILE_DATA> view(OpenPakData((".\\" + a.name).c_str()));
-    g_DataPak = nullptr;
+    std::unique_ptr<DSFILE_DATA> view(OpenPakData(&kit_->data, (".\\" + a.name).c_str()));
     if (!view) return {};
     return std::string(reinterpret_cast<const char*>(view->data), view->size);
   }
@@ -114,7 +112,7 @@ TEST_F(AssetKit, EveryManifestEntryIsInItsPackOrFolderOnce) {
     if (a.InDataPack()) {
       ++dataEntries;
       EXPECT_GE(kit_->data.FindIndex(a.name.c_str() + 5), 0) << "not in data.bin: " << a.name;
-      EXPECT_FALSE(BytesOf(a).empty()) << "the pack hook does not serve " << a.name;
+      EXPECT_FALSE(BytesOf(a).empty()) << "the data pack does not serve " << a.name;
     } else {
       EXPECT_TRUE(fs::is_regular_file(Cabinet() / Slashes(a.name))) << "missing: " << a.name;
     }

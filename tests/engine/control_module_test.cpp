@@ -7,6 +7,7 @@
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "platform/window/window.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -36,57 +37,68 @@ class Recorder : public CMyModuleBase {
 };
 
 // Ids 1-11 have modules; 99 has none.
-std::unique_ptr<CMyModuleBase> Factory(int32_t id) {
-  if (id < 1 || id > 11) return nullptr;
-  return std::make_unique<Recorder>(id);
-}
+class Factory : public IModuleFactory {
+ public:
+  std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) override {
+    if (id < 1 || id > 11) return nullptr;
+    return std::make_unique<Recorder>(id);
+  }
+};
+
+// Keys, buttons and the cursor as nobody touches them.
+class Untouched : public IInputState {
+ public:
+  int16_t AsyncKeyState(uint32_t) override { return 0; }
+  int16_t KeyState(uint32_t) override { return 0; }
+  bool CursorPos(plat::Window*, int32_t*, int32_t*) override { return true; }
+};
 
 class Controller : public ::testing::Test {
  protected:
   void SetUp() override {
     g_log.clear();
-    g_ModuleFactory = &Factory;
-    g_App.control = &control;
+    bindings.Engine().modules = &factory;
+    g_App.control = std::make_unique<CMyControlModule>();
   }
-  void TearDown() override {
-    g_App.control = nullptr;
-    g_ModuleFactory = nullptr;
-  }
+  void TearDown() override { g_App.control.reset(); }
   void StartAt(int32_t id) {
-    RequestModule(&control, id);
-    UpdateModules(&control);
+    RequestModule(&Control(), id);
+    UpdateModules(&Control());
     g_log.clear();
   }
-  CMyControlModule control;
+  CMyControlModule& Control() { return *g_App.control; }
+  Factory factory;
+  Untouched untouched;
+  ScopedBindings bindings;
 };
 
 TEST_F(Controller, SwitchHappensAtTheNextUpdateInOrder) {
   StartAt(1);
-  EXPECT_TRUE(RequestModule(&control, 2));
+  EXPECT_TRUE(RequestModule(&Control(), 2));
   EXPECT_EQ(g_log, (std::vector<std::string>{"new 2"}));  // constructed now, not initialised
-  EXPECT_EQ(control.currentId, 1);
-  UpdateModules(&control);
+  EXPECT_EQ(Control().currentId, 1);
+  UpdateModules(&Control());
   EXPECT_EQ(g_log, (std::vector<std::string>{"new 2", "release 1", "delete 1", "init 2", "update 2"}));
-  EXPECT_EQ(control.currentId, 2);
-  EXPECT_EQ(control.current->id, 2);
+  EXPECT_EQ(Control().currentId, 2);
+  EXPECT_EQ(Control().current->id, 2);
 }
 
 TEST_F(Controller, RequestsReplaceAndCancel) {
   StartAt(1);
   // A second request destroys the first pending module without Init.
-  RequestModule(&control, 2);
-  RequestModule(&control, 3);
+  RequestModule(&Control(), 2);
+  RequestModule(&Control(), 3);
   EXPECT_EQ(g_log, (std::vector<std::string>{"new 2", "delete 2", "new 3"}));
-  EXPECT_EQ(control.nextId, 3);
+  EXPECT_EQ(Control().nextId, 3);
   // Asking for the running module cancels the switch and succeeds.
-  EXPECT_TRUE(RequestModule(&control, 1));
-  EXPECT_FALSE(control.HasPending());
-  EXPECT_EQ(control.nextId, 1);
+  EXPECT_TRUE(RequestModule(&Control(), 1));
+  EXPECT_FALSE(Control().HasPending());
+  EXPECT_EQ(Control().nextId, 1);
   // An unknown id fails and drops what was pending all the same.
-  RequestModule(&control, 4);
-  EXPECT_FALSE(RequestModule(&control, 99));
-  EXPECT_FALSE(control.HasPending());
-  EXPECT_EQ(control.nextId, 1);
+  RequestModule(&Control(), 4);
+  EXPECT_FALSE(RequestModule(&Control(), 99));
+  EXPECT_FALSE(Control().HasPending());
+  EXPECT_EQ(Control().nextId, 1);
 }
 
 TEST_F(Controller, NextAndPrevOverTheFlow) {
@@ -102,16 +114,16 @@ TEST_F(Controller, NextAndPrevOverTheFlow) {
     EXPECT_EQ(FlowPrev(c.from), c.prev) << c.from;
   }
   StartAt(8);
-  Recorder& running = static_cast<Recorder&>(*control.current);
+  Recorder& running = static_cast<Recorder&>(*Control().current);
   EXPECT_TRUE(NextModule(&running));
-  EXPECT_EQ(control.nextId, 1);
+  EXPECT_EQ(Control().nextId, 1);
   // From a pending id the flow steps on from it.
   EXPECT_TRUE(NextModule(&running));
-  EXPECT_EQ(control.nextId, 2);
+  EXPECT_EQ(Control().nextId, 2);
   EXPECT_TRUE(PrevModule(&running));
-  EXPECT_EQ(control.nextId, 1);
+  EXPECT_EQ(Control().nextId, 1);
   EXPECT_TRUE(ChangeModule(&running, 9));
-  EXPECT_EQ(control.nextId, 9);
+  EXPECT_EQ(Control().nextId, 9);
   Recorder orphan(0);
   orphan.owner = nullptr;
   EXPECT_FALSE(NextModule(&orphan));
@@ -120,21 +132,21 @@ TEST_F(Controller, NextAndPrevOverTheFlow) {
 TEST_F(Controller, ResidentHoldsTheCurrentModuleAndDrawOrder) {
   StartAt(2);
   Recorder resident(100);
-  control.resident = &resident;
+  Control().resident = &resident;
   resident.holdCurrent = 1;
-  UpdateModules(&control);
+  UpdateModules(&Control());
   EXPECT_EQ(g_log.back(), "update 100");  // the current module skipped this frame
   resident.holdCurrent = 0;
   g_log.clear();
-  UpdateModules(&control);
-  DrawModules(&control, nullptr);
+  UpdateModules(&Control());
+  DrawModules(&Control(), nullptr);
   EXPECT_EQ(g_log, (std::vector<std::string>{"update 100", "update 2", "draw 2", "draw 100"}));
   // Reset results are and-ed, both modules asked.
   resident.resetOk = false;
   g_log.clear();
-  EXPECT_FALSE(ResetModules(&control));
+  EXPECT_FALSE(ResetModules(&Control()));
   EXPECT_EQ(g_log, (std::vector<std::string>{"reset 100", "reset 2"}));
-  control.resident = nullptr;
+  Control().resident = nullptr;
 }
 
 TEST_F(Controller, DeletingTheControllerReleasesCurrentAndPending) {
@@ -151,27 +163,24 @@ TEST_F(Controller, DeletingTheControllerReleasesCurrentAndPending) {
 // stops the frame before the modules run.
 TEST_F(Controller, TabAndEscapeKeys) {
   ASSERT_TRUE(InitDirectInput(reinterpret_cast<plat::Window*>(&g_log)));
-  const InputHost saved = g_InputHost;
-  g_InputHost.asyncKeyState = [](uint32_t) -> int16_t { return 0; };
-  g_InputHost.keyState = [](uint32_t) -> int16_t { return 0; };
-  g_InputHost.cursorPos = [](plat::Window*, int32_t*, int32_t*) { return true; };
+  bindings.Engine().input = &untouched;
   auto press = [](uint32_t vk, bool repeat = false) {
     OnInputMessage(g_InputWindow, plat::WM_KEYDOWN, vk, repeat ? plat::KF_REPEAT_BIT : 0);
   };
   StartAt(8);
   press(plat::VK_TAB);
   g_App.Update();  // requests 1; the switch happens in the next frame
-  EXPECT_EQ(control.nextId, 1);
+  EXPECT_EQ(Control().nextId, 1);
   press(plat::VK_TAB, true);  // held: no new press
   g_App.Update();
-  EXPECT_EQ(control.currentId, 1);
-  EXPECT_FALSE(control.HasPending());
-  RequestModule(&control, 5);
+  EXPECT_EQ(Control().currentId, 1);
+  EXPECT_FALSE(Control().HasPending());
+  RequestModule(&Control(), 5);
   press(plat::VK_TAB);
   g_App.Update();
   // Tab stepped on from the pending 5, and the switch to 6 ran in the same frame.
-  EXPECT_EQ(control.currentId, 6);
-  EXPECT_FALSE(control.HasPending());
+  EXPECT_EQ(Control().currentId, 6);
+  EXPECT_FALSE(Control().HasPending());
   g_log.clear();
   press(plat::VK_ESCAPE);
   g_App.Update();
@@ -180,7 +189,6 @@ TEST_F(Controller, TabAndEscapeKeys) {
   ASSERT_TRUE(plat::PeekMessage(&quit, true));
   EXPECT_EQ(quit.message, plat::WM_QUIT);
   ShutdownDirectInput();
-  g_InputHost = saved;
 }
 
 }  // namespace

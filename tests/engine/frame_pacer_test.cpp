@@ -87,10 +87,10 @@ class PacedLoop : public FramePacing {
  protected:
   void SetUp() override {
     FramePacing::SetUp();
-    g_App.control = &control;
+    g_App.control = std::make_unique<CMyControlModule>();
   }
   void TearDown() override {
-    g_App.control = nullptr;
+    g_App.control.reset();
     FramePacing::TearDown();
   }
   // One idle pass; whether it drew.
@@ -101,7 +101,6 @@ class PacedLoop : public FramePacing {
     pacer.WaitForNextPresent();
     return draw;
   }
-  CMyControlModule control;
   CountingScreen screen;
   FramePacer pacer;
 };

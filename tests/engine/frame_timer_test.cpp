@@ -5,6 +5,8 @@
 #include "engine/module/frame_timer.h"
 #include "engine/module/game_base.h"
 #include "platform/os/clock.h"
+#include "tests/support/plain_modules.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -20,18 +22,15 @@ class StepCounter : public CMod_GameBase {
   int switchAtStep = 0;
 };
 
-std::unique_ptr<CMyModuleBase> PlainModule(int32_t) { return std::make_unique<CMyModuleBase>(&g_App, 0); }
-
 class StepTiming : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::testclock::Install(1000);
-    g_ModuleFactory = &PlainModule;
-    g_App.control = &control;
+    bindings.Engine().modules = &modules;
+    g_App.control = std::make_unique<CMyControlModule>();
   }
   void TearDown() override {
-    g_App.control = nullptr;
-    g_ModuleFactory = nullptr;
+    g_App.control.reset();
     plat::testclock::Uninstall();
   }
   // Frames at the given gaps; the steps each frame ran.
@@ -45,7 +44,8 @@ class StepTiming : public ::testing::Test {
     }
     return out;
   }
-  CMyControlModule control;
+  PlainModules modules;
+  ScopedBindings bindings;
 };
 
 TEST_F(StepTiming, CatchUpRemainderAndGaps) {
@@ -108,8 +108,8 @@ TEST_F(StepTiming, SwitchRequestedInsideAStepEndsTheCatchUp) {
   m.timer.lastTime = plat::TimeGetTime();
   m.switchAtStep = 2;
   EXPECT_EQ(Frames(m, {100}), std::vector<int>{2});
-  EXPECT_TRUE(control.HasPending());
-  EXPECT_EQ(control.nextId, MOD_RESULT);
+  EXPECT_TRUE(g_App.control->HasPending());
+  EXPECT_EQ(g_App.control->nextId, MOD_RESULT);
 }
 
 TEST_F(StepTiming, StateChangesTakeEffectAtTheNextStep) {

@@ -1,36 +1,36 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_manager.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
 using namespace plat;
 
 // Scripted input: messages go in, each poll is a frame.
-class Input : public ::testing::Test {
+class Input : public ::testing::Test, private IInputState {
  protected:
   void SetUp() override {
-    saved = g_InputHost;
-    g_InputHost.asyncKeyState = [](uint32_t vk) -> int16_t { return (held >> (vk - 0xA0)) & 1 ? int16_t(0x8000) : 0; };
-    g_InputHost.keyState = [](uint32_t vk) -> int16_t { return vk == VK_LBUTTON && buttonHeld ? int16_t(0x8000) : 0; };
-    g_InputHost.cursorPos = [](Window*, int32_t* x, int32_t* y) {
-      *x = 100;
-      *y = 200;
-      return true;
-    };
+    bindings.Engine().input = this;
     held = 0;
     buttonHeld = false;
     ASSERT_TRUE(g_InputManager.Init(window));
   }
-  void TearDown() override {
-    ShutdownDirectInput();
-    g_InputHost = saved;
-  }
+  void TearDown() override { ShutdownDirectInput(); }
   void Send(uint32_t message, WPARAM w, LPARAM l = 0) { OnInputMessage(window, message, w, l); }
   Window* window = reinterpret_cast<Window*>(this);
-  InputHost saved;
+  ScopedBindings bindings;
   static inline uint32_t held;  // bits of 0xA0.. (left/right modifiers) held
   static inline bool buttonHeld;
+
+ private:
+  int16_t AsyncKeyState(uint32_t vk) override { return (held >> (vk - 0xA0)) & 1 ? int16_t(0x8000) : 0; }
+  int16_t KeyState(uint32_t vk) override { return vk == VK_LBUTTON && buttonHeld ? int16_t(0x8000) : 0; }
+  bool CursorPos(Window*, int32_t* x, int32_t* y) override {
+    *x = 100;
+    *y = 200;
+    return true;
+  }
 };
 
 TEST_F(Input, KeyIsPressedOncePerPressAndRepeatsCountAsRepeated) {

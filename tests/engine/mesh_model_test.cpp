@@ -21,6 +21,7 @@
 #include "engine/module/game_base.h"
 #include "platform/gfx/d3d_types.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -100,23 +101,25 @@ std::string Skinned(const char* secondBone) {
 
 // The pack as a map from path to text.
 std::map<std::string, std::string> g_files;
-DSFILE_DATA* FakePak(const char* path) {
-  const auto it = g_files.find(path);
-  if (it == g_files.end()) return nullptr;
-  auto* view = new DSFILE_DATA();
-  view->data = reinterpret_cast<const uint8_t*>(it->second.data());
-  view->size = static_cast<uint32_t>(it->second.size());
-  return view;
-}
+class FakePak : public IDataFiles {
+ public:
+  DSFILE_DATA* Open(const char* path) override {
+    const auto it = g_files.find(path);
+    if (it == g_files.end()) return nullptr;
+    auto* view = new DSFILE_DATA();
+    view->data = reinterpret_cast<const uint8_t*>(it->second.data());
+    view->size = static_cast<uint32_t>(it->second.size());
+    return view;
+  }
+};
 
 class MeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_DeviceInst = &inst_;
-    g_PakFileHook = &FakePak;
+    bindings_.Engine().dataFiles = &pak_;
   }
   void TearDown() override {
-    g_PakFileHook = nullptr;
     g_DeviceInst = nullptr;
     g_files.clear();
     plat::testclock::Uninstall();
@@ -133,6 +136,8 @@ class MeshTest : public ::testing::Test {
     return *static_cast<DSMeshContainer*>(f->meshContainer);
   }
   CDSDeviceInst inst_;
+  FakePak pak_;
+  ScopedBindings bindings_;
 };
 
 // A texture object without a device picture: enough for what the materials keep.

@@ -243,8 +243,7 @@ TEST_F(PakFileTest, TheRunEndsAtTheFirstEntryWithAnotherCrc) {
 TEST_F(PakFileTest, TheHookServesPathsUnderDataFromTheDataPack) {
   CMEMPakFile pak;
   ASSERT_TRUE(OpenBytes(pak, BuildDataPak({{"tex/x.png", "X"}, {"\x83\x5C\\y.png", "Y"}})));
-  EXPECT_EQ(OpenPakData(".\\data\\tex\\x.png"), nullptr) << "no pack: nothing served";
-  g_DataPak = &pak;
+  EXPECT_EQ(OpenPakData(nullptr, ".\\data\\tex\\x.png"), nullptr) << "no pack: nothing served";
 
   struct Case { const char* path; const char* bytes; };
   const Case cases[] = {
@@ -266,7 +265,7 @@ TEST_F(PakFileTest, TheHookServesPathsUnderDataFromTheDataPack) {
       {nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<DSFILE_DATA> view(OpenPakData(c.path));
+    std::unique_ptr<DSFILE_DATA> view(OpenPakData(&pak, c.path));
     const char* label = c.path ? c.path : "(null)";
     if (!c.bytes) {
       EXPECT_EQ(view, nullptr) << label;
@@ -279,8 +278,7 @@ TEST_F(PakFileTest, TheHookServesPathsUnderDataFromTheDataPack) {
   }
   // A one-character path is not skipped past its end.
   std::unique_ptr<char[]> dot(new char[2]{'.', '\0'});
-  EXPECT_EQ(OpenPakData(dot.get()), nullptr);
-  g_DataPak = nullptr;
+  EXPECT_EQ(OpenPakData(&pak, dot.get()), nullptr);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ TEST_F(SoundPackTest, GainsComeFromTheSettings) {
   PlaySeNoDemo(1, 0, 1);
   EXPECT_FLOAT_EQ(Ch(2).sound->gain, 0.8f);
   // Without the resident module every group plays at 1.0.
-  g_SoundHost = nullptr;
+  link_.state = nullptr;
   EXPECT_EQ(GetGroupVolume(VOL_VOICE), 1.0f);
-  g_SoundHost = &host_;
+  link_.state = &host_;
 }
 
 TEST_F(SoundPackTest, SoundsByIdAndByEntry) {
@@ -45,10 +45,10 @@ TEST_F(SoundPackTest, SoundsByIdAndByEntry) {
   DSSoundHandle a = LoadPakSound(62), b = LoadPakSound(62);
   EXPECT_NE(a.Get(), b.Get());
   EXPECT_TRUE(DSSoundBuffer::IsSameSound(a.Get(), b.Get()));  // one entry, two loads
-  g_SoundHost = nullptr;
+  link_.state = nullptr;
   EXPECT_TRUE(LoadPakSound(62).Empty());
   EXPECT_TRUE(GetSound(94).Empty());
-  g_SoundHost = &host_;
+  link_.state = &host_;
   // The table: 95 distinct entries.
   EXPECT_EQ(std::set<int32_t>(SoundIdTable, SoundIdTable + kSoundIdCount).size(), size_t(kSoundIdCount));
   EXPECT_EQ(SoundIdTable[1], 336);

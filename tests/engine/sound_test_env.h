@@ -11,7 +11,9 @@
 #include "engine/sound/sound_pack.h"
 #include "platform/audio/audio_device.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_bindings.h"
 #include "tests/support/sound_fixtures.h"
+#include "tests/support/sound_state_link.h"
 
 namespace soundtest {
 
@@ -49,12 +51,11 @@ class SoundEnv : public ::testing::Test {
       *size = uint32_t(it->second.size());
       return true;
     };
-    g_SoundHost = &host_;
+    bindings_.Engine().resident = &link_;
   }
   void TearDown() override {
     host_.voice.Clear();
     host_.sounds.clear();
-    g_SoundHost = nullptr;
     DestroySoundManager();
     plat::audiotest::ForceSilent(false);
     plat::testclock::Uninstall();
@@ -85,7 +86,10 @@ class SoundEnv : public ::testing::Test {
   float Level(int i) { return Ch(i).HasSound() ? Ch(i).sound->level : -1.0f; }
   bool Busy(int i) { return g_SoundManager->IsPlayingSound(i, nullptr); }
 
-  DSSoundHost host_;
+  DSSoundState host_;
+  // The sound helpers find host_ as the resident module's sound state.
+  SoundStateLink link_{&host_};
+  ScopedBindings bindings_;
   std::map<uint32_t, std::vector<uint8_t>> pack_;
 };
 

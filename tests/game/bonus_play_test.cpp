@@ -71,7 +71,7 @@ class BonusPlayTest : public SkimmingScreenTest {
 
 TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
   auto m = Start<CMod_GameBonus>(MOD_GAME_BONUS, 0);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == BONUS_PLAY; }, 1200));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == BONUS_PLAY; }, 1200));
   Frame(*m);
   ASSERT_EQ(m->timeDisplay.codes, (std::vector<uint16_t>{3, 0, 0}));
   SaveFrame("bonus_play_30.png");
@@ -93,7 +93,7 @@ TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
   // Skimmed up to just before 25.0, then drawn frame by frame; the bursts are cleared so that
   // only the arrow is yellow there.
   const auto skimTo = [&](std::vector<uint16_t> codes) {
-    return SkimUntil(*m, [&] { Circle(*m); return m->timeDisplay.codes == codes; }, 400);
+    return RunUntil(*m, [&] { Circle(*m); return m->timeDisplay.codes == codes; }, 400);
   };
   const auto drawToFlip = [&] {
     const int32_t from = m->griddle.ball.direction;
@@ -121,10 +121,10 @@ TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
   EXPECT_LT(Differ(after, mirrored), Count(after) / 5) << "direction 1 shows the arrow mirrored";
   EXPECT_GT(Differ(after, back), Count(after) / 10);
 
-  ASSERT_TRUE(SkimUntil(*m, [&] { Circle(*m); return m->state == BONUS_TIME_UP; }, 2000));
+  ASSERT_TRUE(RunUntil(*m, [&] { Circle(*m); return m->state == BONUS_TIME_UP; }, 2000));
   Lift();
   EXPECT_GE(m->count, 26);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == BONUS_REACHED; }, 400));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == BONUS_REACHED; }, 400));
   // Both halves have landed 1,400 ms in.
   Frames(*m, 95);
   ResetEffects();
@@ -135,7 +135,7 @@ TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
     for (int x = 140; x < 900; x += 4) red += Near(Pixel(x, y), 0xFFE02020, 50);
   EXPECT_GT(red, 1000) << "the success stamp";
   // The banner comes in 2,000 ms after the reveal starts, over 600 ms.
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == BONUS_REVEAL && m->stepsInState == 2; }, 1200));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == BONUS_REVEAL && m->stepsInState == 2; }, 1200));
   Frames(*m, 150);
   ResetEffects();
   Frame(*m);
@@ -147,7 +147,7 @@ TEST_F(BonusPlayTest, APlayCirclingTheBallReachesTheTargetAndRevealsAnObject) {
   EXPECT_TRUE(m->revealModel.mesh);
   // The revealed object stands where the ball was, over the tiled background.
   EXPECT_FALSE(Near(Pixel(512, 420), Pixel(40, 420), 30));
-  EXPECT_TRUE(SkimUntil(*m, [&] { return !Requests().empty(); }, 800));
+  EXPECT_TRUE(RunUntil(*m, [&] { return !Requests().empty(); }, 800));
   // The grade follows what was revealed: kinds 2-5 give 3, 2, 1 and 4, one more as stored.
   const int32_t kind = m->griddle.ball.revealKind;
   ASSERT_GE(kind, 2);

@@ -28,7 +28,7 @@ class BonusScreenTest : public SkimmingScreenTest {
     auto m = Start<CMod_GameBonus>(MOD_GAME_BONUS, 0);
     return m;
   }
-  void RunToPlay(CMod_GameBonus& m) { ASSERT_TRUE(SkimUntil(m, [&] { return m.state == BONUS_PLAY; }, 1200)); }
+  void RunToPlay(CMod_GameBonus& m) { ASSERT_TRUE(RunUntil(m, [&] { return m.state == BONUS_PLAY; }, 1200)); }
   // The ball counts one turn in the required direction at its next step.
   void ForceTurn(CMod_GameBonus& m) {
     CLargeTeppan& ball = m.griddle.ball;
@@ -36,7 +36,7 @@ class BonusScreenTest : public SkimmingScreenTest {
     ball.spinSpeed = static_cast<float>(ball.sign);
     ball.boost = 10;
     const int32_t before = ball.turns;
-    SkimUntil(m, [&] { return ball.turns != before; }, 4);
+    RunUntil(m, [&] { return ball.turns != before; }, 4);
   }
   // The play timer reads `ms` from now on (no hitch: its last update is now).
   void SetPlayElapsed(CMod_GameBonus& m, uint32_t ms) {
@@ -45,13 +45,13 @@ class BonusScreenTest : public SkimmingScreenTest {
     m.playTimer.step = 16;
     m.playTimer.level = 0;
   }
-  bool RunToRequest(CMod_GameBonus& m) { return SkimUntil(m, [&] { return !Requests().empty(); }, 4000); }
+  bool RunToRequest(CMod_GameBonus& m) { return RunUntil(m, [&] { return !Requests().empty(); }, 4000); }
 };
 
 TEST_F(BonusScreenTest, ThePlayStartsAfterTheTitleAndTheCountIn) {
   auto m = StartBonus();
   EXPECT_EQ(m->timeDisplay.codes, (std::vector<uint16_t>{kBlankGlyph, kBlankGlyph, kBlankGlyph}));
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == BONUS_COUNT_IN; }, 1200));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == BONUS_COUNT_IN; }, 1200));
   // 500 ms, then the title's 1,000 + 1,500 + 800 + 1,500 + 800 ms.
   EXPECT_NEAR(static_cast<double>(Elapsed()), 6100.0, 64.0);
   EXPECT_EQ(m->timeDisplay.codes, (std::vector<uint16_t>{3, 0, 0}));
@@ -129,7 +129,7 @@ TEST_F(BonusScreenTest, DirectionFlipsAtEachFiveSecondsAndNotAtTimeUp) {
   const uint32_t playStart = m->playTimer.start;
   std::vector<uint32_t> flips;
   int32_t direction = m->griddle.ball.direction;
-  ASSERT_TRUE(SkimUntil(
+  ASSERT_TRUE(RunUntil(
       *m,
       [&] {
         if (m->griddle.ball.direction != direction) {
@@ -153,7 +153,7 @@ TEST_F(BonusScreenTest, TheMissedRoadReachesTheResultAsTheWhiteFadeEnds) {
   auto m = StartBonus();
   RunToPlay(*m);
   std::vector<int32_t> states;
-  ASSERT_TRUE(SkimUntil(
+  ASSERT_TRUE(RunUntil(
       *m,
       [&] {
         if (states.empty() || states.back() != m->state) states.push_back(m->state);
@@ -194,7 +194,7 @@ TEST_F(BonusScreenTest, DebugKeysAndTheReachedAndSpecialRoads) {
       EXPECT_TRUE(VoiceAsked(VOICE_BONUS_OBJECT_REVEALED));
     }
     std::vector<int32_t> states;
-    ASSERT_TRUE(SkimUntil(
+    ASSERT_TRUE(RunUntil(
         *m,
         [&] {
           if (states.empty() || states.back() != m->state) states.push_back(m->state);
@@ -244,7 +244,7 @@ TEST_F(BonusScreenTest, TheRankStampIsTheRanksRowFromRankFourOn) {
     KeyDown('S');
     Frame(*m);
     KeyUp('S');
-    ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == BONUS_REVEAL && m->stepsInState >= 1; }, 3000));
+    ASSERT_TRUE(RunUntil(*m, [&] { return m->state == BONUS_REVEAL && m->stepsInState >= 1; }, 3000));
     EXPECT_EQ(GradeAfterBonus(Record(), Play()), c.rank);
     DSTextureHandle want;
     ASSERT_TRUE(LoadTextureFile((std::string(".\\data\\imgR\\") + c.stamp + ".png").c_str(), want, 0, nullptr));

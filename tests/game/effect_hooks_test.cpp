@@ -4,14 +4,12 @@
 #include "brgame/wiring.h"
 #include "game/effect/effect_pool.h"
 #include "tests/support/screen_driver.h"
-#include "system/resident/game_hooks.h"
 
 namespace {
 
 class EffectHooks : public screentest::ScreenTest {
  protected:
   void TearDown() override {
-    g_GameHooks = GameHooks{};
     ResetEffects();
     ScreenTest::TearDown();
   }

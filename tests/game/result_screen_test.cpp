@@ -20,7 +20,7 @@ class ResultScreenTest : public SkimmingScreenTest {
  protected:
   // Runs until a module is requested, noting each state entered.
   bool RunToRequest(CMod_Result& m, int maxFrames = 3000) {
-    return SkimUntil(
+    return RunUntil(
         m,
         [&] {
           if (states.empty() || states.back() != m.state) states.push_back(m.state);
@@ -44,7 +44,7 @@ TEST_F(ResultScreenTest, FailAfterTheNormalGameShowsTheFailCertificateAndAsksFor
   auto m = Start<CMod_Result>(MOD_RESULT, 0);
   EXPECT_EQ(Play().rank, 0);
   EXPECT_EQ(m->pass, 0);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
   ASSERT_TRUE(RunToRequest(*m));
   EXPECT_EQ(Requests(), std::vector<int32_t>{MOD_NAME_ENTRY});
   EXPECT_EQ(m->griddle.ball.state, LT_IDLE) << "the large griddle stays out of the fail road";
@@ -82,13 +82,13 @@ TEST_F(ResultScreenTest, PassShowsTheBoardThenFadesToTheLargeGriddle) {
   Record().difficulty = 1;
   Play().score = 50;
   auto m = Start<CMod_Result>(MOD_RESULT, 0);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_ANNOUNCE && m->stepsInState >= 2; }, 3000));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_ANNOUNCE && m->stepsInState >= 2; }, 3000));
   // The board has arrived: its picture stands at (142, 164).
   Frame(*m);
   EXPECT_FALSE(m->board.IsActive());
   EXPECT_FLOAT_EQ(m->board.targetX, 0.0f);
   EXPECT_TRUE(Near(Pixel(512, 200), 0xFFFFE0A0, 60)) << std::hex << Pixel(512, 200);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_TO_BONUS; }, 600));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_TO_BONUS; }, 600));
   Frame(*m);
   EXPECT_EQ(m->griddle.ball.state, LT_PRESENT);
   // The walkers stay off screen through the fade's recolours.
@@ -101,7 +101,7 @@ TEST_F(ResultScreenTest, PassShowsTheBoardThenFadesToTheLargeGriddle) {
 TEST_F(ResultScreenTest, TheCountEndsOnlyAfterTheLastIconHasLanded) {
   Play().score = 25;  // 19 icons
   auto m = Start<CMod_Result>(MOD_RESULT, 0);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 3000));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 3000));
   EXPECT_EQ(m->iconPile.sprites.size(), 19u);
   EXPECT_EQ(m->iconsLanded, 19);
   std::vector<uint32_t> landed;
@@ -121,9 +121,9 @@ TEST_F(ResultScreenTest, TheCountEndsOnlyAfterTheLastIconHasLanded) {
 TEST_F(ResultScreenTest, ShortestCountRollsFiftyTwoStepsAndZeroSaysNothing) {
   Play().score = 0;
   auto m = Start<CMod_Result>(MOD_RESULT, 0);
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_COUNT; }, 400));
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->count.codes == std::vector<uint16_t>{0, 0, 0}; }, 10));
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_COUNT; }, 400));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->count.codes == std::vector<uint16_t>{0, 0, 0}; }, 10));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
   const auto* roll = FindSound(SE_COUNT_ROLL);
   const auto* end = FindSound(SE_COUNT_ENDS);
   ASSERT_TRUE(roll && end);
@@ -141,7 +141,7 @@ TEST_F(ResultScreenTest, ANegativeValueDropsNoIconAndTheScreenGoesOn) {
     Play().bonusScore = variant == 1 ? -1 : 0;
     states.clear();
     auto m = Start<CMod_Result>(variant == 0 ? MOD_RESULT : MOD_RESULT_BONUS, variant);
-    ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
+    ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_CERTIFICATE; }, 1000));
     EXPECT_EQ(m->iconPile.sprites.size(), 0u);
     EXPECT_FALSE(m->IconsPending());
     EXPECT_EQ(CountSound(variant == 0 ? CLIP_RESULT_COUNTED : CLIP_BONUS_RESULT_COUNTED), 0) << "no closing voice";
@@ -170,7 +170,7 @@ TEST_F(ResultScreenTest, AfterTheBonusTheRankPicksCelebrationAndPicture) {
     EXPECT_EQ((m->celebration & kCelebrateFireworks) != 0, c.fireworks);
     EXPECT_EQ(g_Confetti != nullptr, c.confetti);
     EXPECT_EQ(g_HanabiEffect != nullptr, c.fireworks);
-    ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
+    ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
     EXPECT_TRUE(m->celebrationRunning);
     EXPECT_EQ(m->darkening.targetColour, c.fireworks ? 0xA0000000u : 0u);
     Frames(*m, 2);
@@ -192,7 +192,7 @@ TEST_F(ResultScreenTest, WithoutAResidentModuleTheRankStaysZeroAndNothingIsSaid)
   EXPECT_EQ(m->finalValue, 0);
   EXPECT_EQ(m->celebration, 0);
   EXPECT_EQ(Play().rank, 5) << "no play result is written";
-  ASSERT_TRUE(SkimUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
+  ASSERT_TRUE(RunUntil(*m, [&] { return m->state == RESULT_CLOSE; }, 3000));
   EXPECT_EQ(CountSound(CLIP_BONUS_RESULT_COUNTED), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ResultScreenTest, WithoutADeviceTheCountAndTheBoardStillAdvance) {
     auto m = Start<CMod_Result>(MOD_RESULT, 0);
     CDSDeviceInst* inst = g_DeviceInst;
     g_DeviceInst = nullptr;
-    const bool reached = SkimUntil(*m, [&] { return m->state == c.stateReached; }, 3000);
+    const bool reached = RunUntil(*m, [&] { return m->state == c.stateReached; }, 3000);
     g_DeviceInst = inst;
     EXPECT_TRUE(reached);
     m->Release();

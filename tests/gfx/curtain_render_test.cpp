@@ -16,6 +16,7 @@
 #include "game/curtain/render_curtain.h"
 #include "gfx_device.h"
 #include "platform/gfx/texture.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -31,14 +32,17 @@ std::map<std::string, std::vector<uint8_t>>& Files() {
   return files;
 }
 
-DSFILE_DATA* ServeFile(const char* path) {
-  auto it = Files().find(path);
-  if (it == Files().end()) return nullptr;
-  auto* view = new DSFILE_DATA;
-  view->data = it->second.data();
-  view->size = static_cast<uint32_t>(it->second.size());
-  return view;
-}
+class ServedFiles : public IDataFiles {
+ public:
+  DSFILE_DATA* Open(const char* path) override {
+    auto it = Files().find(path);
+    if (it == Files().end()) return nullptr;
+    auto* view = new DSFILE_DATA;
+    view->data = it->second.data();
+    view->size = static_cast<uint32_t>(it->second.size());
+    return view;
+  }
+};
 
 class CurtainRender : public GfxDevice {
  protected:
@@ -53,13 +57,12 @@ class CurtainRender : public GfxDevice {
       std::snprintf(name, sizeof name, ".\\data\\imgN\\NR_TITLE_%02d.png", n);
       Files()[name] = BmpOf(Flat(300, 60, TitleColour(n)));
     }
-    g_PakFileHook = &ServeFile;
+    bindings_.Engine().dataFiles = &files_;
     // A name sheet whose every glyph is a solid white cell.
     LoadCurtainParts(parts, Load(Flat(1000, 900, 0xFFFFFFFF)));
     ASSERT_TRUE(noren.Init());
   }
   void TearDown() override {
-    g_PakFileHook = nullptr;
     Files().clear();
     parts = CNorenParts{};
     noren = CNoren{};
@@ -94,6 +97,8 @@ class CurtainRender : public GfxDevice {
 
   CNorenParts parts;
   CNoren noren;
+  ServedFiles files_;
+  ScopedBindings bindings_;
 };
 
 TEST_F(CurtainRender, EachPieceLiesAtItsPlaceInTheClothsTextColour) {

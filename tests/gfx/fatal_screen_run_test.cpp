@@ -11,6 +11,7 @@
 #include "platform/os/clock.h"
 #include "platform/window/window.h"
 #include "tests/support/error_screen_fixture.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -24,18 +25,21 @@ struct Recorded {
 };
 Recorded g_rec;
 
-int16_t FakeEscape() {
-  const bool first = g_rec.escapeReads++ == 0;
-  if (first && g_rec.pressedBefore) return 1;  // pressed before the screen: forgotten
-  if (g_rec.escapeAt && plat::TimeGetTime() - g_rec.start >= g_rec.escapeAt) return static_cast<int16_t>(0x8000);
-  return 0;
-}
-bool FakePlay(const void*, size_t size) {
-  EXPECT_GT(size, 44u);
-  g_rec.plays.push_back(plat::TimeGetTime() - g_rec.start);
-  return true;
-}
-void FakeStop() { ++g_rec.stops; }
+class FakeIo : public IFatalScreenIo {
+ public:
+  int16_t EscapeState() override {
+    const bool first = g_rec.escapeReads++ == 0;
+    if (first && g_rec.pressedBefore) return 1;  // pressed before the screen: forgotten
+    if (g_rec.escapeAt && plat::TimeGetTime() - g_rec.start >= g_rec.escapeAt) return static_cast<int16_t>(0x8000);
+    return 0;
+  }
+  bool PlayWave(const void*, size_t size) override {
+    EXPECT_GT(size, 44u);
+    g_rec.plays.push_back(plat::TimeGetTime() - g_rec.start);
+    return true;
+  }
+  void StopWave() override { ++g_rec.stops; }
+};
 
 plat::LRESULT TestProc(plat::Window* w, uint32_t m, plat::WPARAM wp, plat::LPARAM lp) {
   return plat::DefWindowProc(w, m, wp, lp);
@@ -49,8 +53,7 @@ class FatalScreenRun : public ::testing::Test {
       g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
       ownAllocator_ = true;
     }
-    saved_ = g_FatalScreenHost;
-    g_FatalScreenHost = {&FakeEscape, &FakePlay, &FakeStop};
+    bindings_.Engine().fatalScreenIo = &io_;
     g_rec = Recorded{};
     plat::testclock::Install(50000);
     g_rec.start = plat::TimeGetTime();
@@ -64,7 +67,6 @@ class FatalScreenRun : public ::testing::Test {
     while (plat::PeekMessage(&m, true)) {
     }
     plat::testclock::Uninstall();
-    g_FatalScreenHost = saved_;
     ReleaseFatalErrorScreen();
     if (ownAllocator_) {
       delete g_SystemAllocator;
@@ -73,7 +75,8 @@ class FatalScreenRun : public ::testing::Test {
   }
 
   plat::Window* window_ = nullptr;
-  FatalScreenHost saved_{};
+  FakeIo io_;
+  ScopedBindings bindings_;
   bool ownAllocator_ = false;
 };
 

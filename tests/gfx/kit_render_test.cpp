@@ -21,6 +21,7 @@
 #include "gfx_device.h"
 #include "platform/os/clock.h"
 #include "system/resident/resident_inst.h"
+#include "tests/support/scoped_bindings.h"
 #include "tools/mkassets/manifest.h"
 
 namespace {
@@ -57,16 +58,13 @@ class KitRender : public gfxtest::GfxDevice {
     if (!fs::exists(pack)) FAIL() << "the cabinet kit has not been generated in this build (build the cabinet target)";
     GfxDevice::SetUp();
     ASSERT_TRUE(pack_.Open(pack.c_str()));
-    g_DataPak = &pack_;
-    g_PakFileHook = &OpenPakData;
+    bindings_.Engine().dataFiles = &files_;
     manifest_ = mk::ParseManifest(ReadAll(fs::path(BRG_SOURCE_DIR) / "assets/manifest.txt"));
     plat::testclock::Install(1000);
     SetNormalGameCamera(module_);
   }
   void TearDown() override {
     plat::testclock::Uninstall();
-    g_PakFileHook = nullptr;
-    g_DataPak = nullptr;
     GfxDevice::TearDown();
   }
 
@@ -106,6 +104,8 @@ class KitRender : public gfxtest::GfxDevice {
   }
 
   CMEMPakFile pack_;
+  PakDataFiles files_{pack_};
+  ScopedBindings bindings_;
   std::vector<mk::Asset> manifest_;
   CMod_GameBase module_{nullptr, 0};
 };

@@ -26,6 +26,7 @@
 #include "platform/gfx/texture.h"
 #include "platform/mesh/mesh.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -268,14 +269,17 @@ TEST_F(MeshRender, TwoTextureBeginSetsTheStagesByFactor) {
 
 // Files served to the loaders as the data pack would.
 std::map<std::string, std::vector<uint8_t>> g_pack;
-DSFILE_DATA* FromPack(const char* path) {
-  const auto it = g_pack.find(path);
-  if (it == g_pack.end()) return nullptr;
-  auto* view = new DSFILE_DATA();
-  view->data = it->second.data();
-  view->size = static_cast<uint32_t>(it->second.size());
-  return view;
-}
+class FromPack : public IDataFiles {
+ public:
+  DSFILE_DATA* Open(const char* path) override {
+    const auto it = g_pack.find(path);
+    if (it == g_pack.end()) return nullptr;
+    auto* view = new DSFILE_DATA();
+    view->data = it->second.data();
+    view->size = static_cast<uint32_t>(it->second.size());
+    return view;
+  }
+};
 
 TEST_F(MeshRender, MeshTexturesComeFromTheMeshFolderAndLoadOnce) {
   plat::Picture texel;
@@ -295,10 +299,14 @@ TEST_F(MeshRender, MeshTexturesComeFromTheMeshFolderAndLoadOnce) {
       " }\n"
       "}\n";
   g_pack["data\\mesh\\quad.x"] = std::vector<uint8_t>(x.begin(), x.end());
-  g_PakFileHook = &FromPack;
   DSMeshHandle mesh;
-  const bool loaded = LoadMeshFile("data\\mesh\\quad.x", mesh);
-  g_PakFileHook = nullptr;
+  bool loaded = false;
+  {
+    FromPack pack;
+    ScopedBindings bindings;
+    bindings.Engine().dataFiles = &pack;
+    loaded = LoadMeshFile("data\\mesh\\quad.x", mesh);
+  }
   g_pack.clear();
   ASSERT_TRUE(loaded);
   ASSERT_EQ(mesh->materialSets.size(), 1u);

@@ -10,33 +10,38 @@
 #include "engine/texture/texture_loader.h"
 #include "gfx_device.h"
 #include "platform/gfx/texture.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
 using namespace gfxtest;
 
-// A pack stand-in: names to BMP images, served through the pack hook.
+// A pack stand-in: names to BMP images, served as the loaders' data files.
 std::map<std::string, std::vector<uint8_t>> g_files;
-DSFILE_DATA* FakePak(const char* name) {
-  auto it = g_files.find(name);
-  if (it == g_files.end()) return nullptr;
-  auto* view = new DSFILE_DATA;
-  view->data = it->second.data();
-  view->size = static_cast<uint32_t>(it->second.size());
-  return view;
-}
+class FakePak : public IDataFiles {
+ public:
+  DSFILE_DATA* Open(const char* name) override {
+    auto it = g_files.find(name);
+    if (it == g_files.end()) return nullptr;
+    auto* view = new DSFILE_DATA;
+    view->data = it->second.data();
+    view->size = static_cast<uint32_t>(it->second.size());
+    return view;
+  }
+};
 
 class Textures : public GfxDevice {
  protected:
   void SetUp() override {
     GfxDevice::SetUp();
-    g_PakFileHook = &FakePak;
+    bindings_.Engine().dataFiles = &pak_;
   }
   void TearDown() override {
-    g_PakFileHook = nullptr;
     g_files.clear();
     GfxDevice::TearDown();
   }
+  FakePak pak_;
+  ScopedBindings bindings_;
 };
 
 TEST_F(Textures, SizeScaleAndCopyByMode) {

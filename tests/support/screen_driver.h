@@ -35,6 +35,7 @@
 #include "engine/module/game_base.h"
 #include "engine/sound/sound_channel.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/sound/sound_observer.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/text/font.h"
 #include "engine/texture/texture_loader.h"
@@ -51,6 +52,8 @@
 #include "system/resident/resident_link.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
+#include "tests/support/scoped_bindings.h"
+#include "tests/support/sound_state_link.h"
 
 namespace screentest {
 
@@ -86,7 +89,7 @@ class ScreenEnv {
   plat::Window* window = nullptr;
   CMEMPakFile dataPak;
   CMEMPakFile soundPak;
-  DSSoundHost sounds;  // the decoded sound table and voice lines, copied into each resident
+  DSSoundState sounds;  // the decoded sound table and voice lines, copied into each resident
   bool ok = false;
   std::string failure;
 
@@ -121,38 +124,37 @@ class ScreenEnv {
       *size = entry.size;
       return true;
     };
-    DSSoundHost* saved = g_SoundHost;
-    g_SoundHost = &sounds;
+    // The voice lines load through the sound helpers, which find the table as the resident's.
+    SoundStateLink link(&sounds);
+    ScopedBindings scope;
+    scope.Engine().resident = &link;
     LoadSoundTable(&sounds);
     sounds.voice.Load();
-    g_SoundHost = saved;
     ok = true;
   }
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoundObserver {
  protected:
   void SetUp() override {
     ScreenEnv& env = ScreenEnv::Get();
     if (!env.ok) FAIL() << env.failure;
-    Self() = this;
     plat::testclock::Install(kClockStart);
     plat::Srand(1);
-    g_DataPak = &env.dataPak;
-    g_PakFileHook = &OpenPakData;
     g_FeatureMask = kFeatureMask;
 
-    savedFactory_ = g_ModuleFactory;
-    g_ModuleFactory = &NoteRequest;
-    g_App.control = &control_;
+    // The resident module's own links; the files from the generated pack; requests and sounds
+    // recorded here.
+    BindResidentModule();
+    bindings_.Engine().dataFiles = &dataFiles_;
+    bindings_.Engine().modules = this;
+    bindings_.Engine().soundObserver = this;
+    g_App.control = std::make_unique<CMyControlModule>();
     g_App.d3d = &env.d3d;
     g_Pointer = &pointer_;
     g_Keyboard = &keyboard_;
-    g_SoundStartObserver = &OnSoundStart;
-    g_VoiceRequestObserver = &OnVoiceRequest;
     g_SoundManager->StopAll();
 
-    BindResidentModule();
     // An unopened container: the board's fields stand for what the program sends the board.
     services_ = std::make_unique<CCabinetServices>();
     g_CabinetServices = services_.get();
@@ -161,20 +163,15 @@ class ScreenTest : public ::testing::Test {
     g_App.resident = std::move(resident);
     CMod_ResourceInst& r = *resident_;
     PublishResidentSysInfo(&r);
-    control_.resident = &r;
+    Control().resident = &r;
     r.initialised = 1;
     r.optionWord = g_FeatureMask;
     r.sound.pakEntry = env.sounds.pakEntry;
     r.sound.sounds = env.sounds.sounds;
     r.sound.voice = env.sounds.voice;
-    g_SoundHost = &r.sound;
     ApplyStartDefaults(r.record);
     ApplyVolumeSettings(&r.sound, DSVolumeSettings{});
-    r.font = CreateFontObject();
-    if (r.font && !r.font->Create(kLoadingFontHeight)) {
-      delete r.font;
-      r.font = nullptr;
-    }
+    r.font = CreateLoadingFont();
     r.LoadSharedTextures();
     r.BuildCreditPanel();
     r.fade.SetFullScreen();
@@ -185,26 +182,17 @@ class ScreenTest : public ::testing::Test {
   void TearDown() override {
     if (!resident_) return;
     if (g_SoundManager) g_SoundManager->StopAll();
-    g_SoundStartObserver = nullptr;
-    g_VoiceRequestObserver = nullptr;
-    delete resident_->font;
-    resident_->font = nullptr;
-    control_.resident = nullptr;
-    control_.pending.reset();
+    Control().resident = nullptr;
+    Control().pending.reset();
     g_App.resident.reset();
     resident_ = nullptr;
     g_CabinetServices = nullptr;
     services_.reset();
-    g_SoundHost = nullptr;
     g_Pointer = nullptr;
     g_Keyboard = nullptr;
-    g_App.control = nullptr;
+    g_App.control.reset();
     g_App.d3d = nullptr;
-    g_ModuleFactory = savedFactory_;
-    g_DataPak = nullptr;
-    g_PakFileHook = nullptr;
     plat::testclock::Uninstall();
-    Self() = nullptr;
   }
 
   // The screen of module `id`, constructed as the factory does (owner g_App) and initialised.
@@ -212,7 +200,7 @@ class ScreenTest : public ::testing::Test {
   std::unique_ptr<M> Start(int32_t id, Args&&... args) {
     auto m = std::make_unique<M>(&g_App, std::forward<Args>(args)...);
     m->id = id;
-    control_.currentId = control_.nextId = id;
+    Control().currentId = Control().nextId = id;
     m->Init();
     return m;
   }
@@ -373,9 +361,10 @@ class ScreenTest : public ::testing::Test {
     return true;
   }
 
+  CMyControlModule& Control() { return *g_App.control; }
+
   DSPointerState pointer_;
   DSKeyboardState keyboard_;
-  CMyControlModule control_;
 
  private:
   bool StepUntil(CMod_GameBase& m, const std::function<bool()>& done, int maxFrames, bool pixels) {
@@ -418,28 +407,25 @@ class ScreenTest : public ::testing::Test {
                                         " (RunUntil or Frames): use WatchUntil, or a Frame before the look";
     return pixelsDrawn_;
   }
-  static ScreenTest*& Self() {
-    static ScreenTest* self = nullptr;
-    return self;
-  }
-  static std::unique_ptr<CMyModuleBase> NoteRequest(int32_t id) {
-    if (Self()) Self()->requests_.push_back(id);
+  std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) override {
+    requests_.push_back(id);
     return std::make_unique<CMyModuleBase>(&g_App, 0);
   }
-  static void OnSoundStart(const DSSoundChannel& ch) {
-    ScreenTest* t = Self();
-    if (!t || !g_SoundManager) return;
+  void SoundStarted(const DSSoundChannel& ch) override {
+    if (!g_SoundManager) return;
     for (int i = 0; i < SND_CHANNEL_COUNT; ++i)
       if (g_SoundManager->GetChannel(i) == &ch)
-        t->sounds_.push_back({plat::TimeGetTime(), i, ch.sound ? ch.sound->soundId : -1});
+        sounds_.push_back({plat::TimeGetTime(), i, ch.sound ? ch.sound->soundId : -1});
   }
-  static void OnVoiceRequest(int32_t situation, bool played) {
-    if (ScreenTest* t = Self()) t->voices_.push_back({plat::TimeGetTime(), situation, played});
+  void VoiceRequested(int32_t situation, bool played) override {
+    voices_.push_back({plat::TimeGetTime(), situation, played});
   }
 
+  // Every binding goes back as it was when the fixture goes, after TearDown.
+  ScopedBindings bindings_;
+  PakDataFiles dataFiles_{ScreenEnv::Get().dataPak};
   std::unique_ptr<CCabinetServices> services_;
   CMod_ResourceInst* resident_ = nullptr;  // owned by the application
-  ModuleFactory savedFactory_ = nullptr;
   std::vector<int32_t> requests_;
   std::vector<SoundStart> sounds_;
   std::vector<VoiceRequest> voices_;

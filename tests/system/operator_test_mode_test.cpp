@@ -212,7 +212,7 @@ TEST_F(TestModeTest, EachCommandLeavesTheMenuWhereItBelongs) {
 }
 
 TEST_F(TestModeTest, CommandsWithoutResidentModuleAreSkipped) {
-  SetOperatorHost(nullptr);
+  bindings.System().operatorHost = nullptr;
   host.info.record.now = 3;
   screen->OnCommand(TM_CMD_CLEAR_BOOKKEEPING);
   screen->OnCommand(TM_CMD_EXIT);

@@ -16,6 +16,8 @@
 #include "platform/os/clock.h"
 #include "system/operator/operator_host.h"
 #include "system/record/sys_info.h"
+#include "tests/support/plain_modules.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace optest {
 
@@ -62,34 +64,28 @@ class FakeHost : public IOperatorHost {
   uint32_t optionWord = 0x13006;
 };
 
-inline std::unique_ptr<CMyModuleBase> NoteModule(int32_t) { return std::make_unique<CMyModuleBase>(&g_App, 0); }
-
 class OperatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::testclock::Install(100000);
-    savedFactory_ = g_ModuleFactory;
-    g_ModuleFactory = &NoteModule;
-    g_App.control = &control_;
-    control_.currentId = 5;
-    control_.nextId = 5;
+    bindings.Engine().modules = &modules_;
+    g_App.control = std::make_unique<CMyControlModule>();
+    g_App.control->currentId = 5;
+    g_App.control->nextId = 5;
     savedPointer_ = g_Pointer;
     g_Pointer = &pointer;
     g_DeviceInst = &deviceInst_;
     g_DeviceInstUseCount = 2;  // the screen's Release leaves the instance to the test
     ApplyStartDefaults(host.info.record);
     PublishResidentSysInfo(&host.info);
-    SetOperatorHost(&host);
+    bindings.System().operatorHost = &host;
   }
   void TearDown() override {
-    SetOperatorHost(nullptr);
     PublishResidentSysInfo(nullptr);
     g_DeviceInst = nullptr;
     g_DeviceInstUseCount = 0;
     g_Pointer = savedPointer_;
-    control_.pending.reset();
-    g_App.control = nullptr;
-    g_ModuleFactory = savedFactory_;
+    g_App.control.reset();
     plat::testclock::Uninstall();
   }
 
@@ -104,16 +100,19 @@ class OperatorTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame(screen);
   }
   // The module requested from the controller (0: none).
-  int32_t Requested() const { return control_.HasPending() ? control_.nextId : 0; }
+  int32_t Requested() const { return g_App.control->HasPending() ? g_App.control->nextId : 0; }
 
   FakeHost host;
   DSPointerState pointer;
 
  private:
-  CMyControlModule control_;
+  PlainModules modules_;
   CDSDeviceInst deviceInst_;
-  ModuleFactory savedFactory_ = nullptr;
   DSPointerState* savedPointer_ = nullptr;
+
+ protected:
+  // Last, so the bindings go back before what they point at goes.
+  ScopedBindings bindings;
 };
 
 }  // namespace optest

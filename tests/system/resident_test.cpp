@@ -23,10 +23,11 @@
 #include "system/resident/resident_panels.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
+#include "system/services/services_link.h"
+#include "tests/support/plain_modules.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
-
-std::unique_ptr<CMyModuleBase> AnyModule(int32_t) { return std::make_unique<CMyModuleBase>(&g_App, 0); }
 
 // A resident module, not yet initialised, owned by the application as at start.
 CMod_ResourceInst* MakeResidentModule() {
@@ -43,9 +44,9 @@ class ResidentUpdateTest : public ::testing::Test {
   void SetUp() override {
     plat::testclock::Install(1000);
     applink_for_tests::Reset();
-    g_ModuleFactory = &AnyModule;
-    g_App.control = &control_;
-    control_.currentId = MOD_TITLE;
+    bindings_.Engine().modules = &modules_;
+    g_App.control = std::make_unique<CMyControlModule>();
+    Control().currentId = MOD_TITLE;
     g_CabinetServices = &services_;
     module_ = MakeResidentModule();
     PublishResidentSysInfo(module_);
@@ -53,8 +54,7 @@ class ResidentUpdateTest : public ::testing::Test {
   void TearDown() override {
     g_App.resident.reset();
     g_CabinetServices = nullptr;
-    g_App.control = nullptr;
-    g_ModuleFactory = nullptr;
+    g_App.control.reset();
     plat::testclock::Uninstall();
   }
   void Frame(uint32_t ms = 16) {
@@ -72,9 +72,11 @@ class ResidentUpdateTest : public ::testing::Test {
     Hold(0, 0, 0);
     Frame();
   }
-  int32_t Requested() const { return control_.HasPending() ? control_.nextId : 0; }
+  int32_t Requested() const { return g_App.control->HasPending() ? g_App.control->nextId : 0; }
+  CMyControlModule& Control() { return *g_App.control; }
 
-  CMyControlModule control_;
+  PlainModules modules_;
+  ScopedBindings bindings_;
   CCabinetServices services_;
   CMod_ResourceInst* module_ = nullptr;
 };
@@ -84,8 +86,8 @@ TEST_F(ResidentUpdateTest, TestSwitchBlocksCoinsAndOpensTestModeButNotFromItself
   EXPECT_EQ(Requested(), MOD_TEST_MODE);
   EXPECT_EQ(module_->coinsBlocked, 1);
 
-  control_.pending.reset();
-  control_.currentId = MOD_TEST_MODE;
+  Control().pending.reset();
+  Control().currentId = MOD_TEST_MODE;
   Press(1, 0);
   EXPECT_EQ(Requested(), 0);
   // The test mode reads the frame copies itself.
@@ -305,14 +307,14 @@ TEST_F(ResidentSwitchPanelTest, ButtonsActAsTheCabinetSwitches) {
       {974 + 20, 20 + 142 + 20, MOD_ADJUST_MODE},
   };
   for (const Case& c : cases) {
-    control_.pending.reset();
-    control_.nextId = MOD_TITLE;
+    Control().pending.reset();
+    Control().nextId = MOD_TITLE;
     Tap(c.x, c.y);
     EXPECT_EQ(Requested(), c.requested) << c.y;
   }
 
   // SERVICE on the panel is a whole press within a frame: one play, coins blocked.
-  control_.pending.reset();
+  Control().pending.reset();
   module_->coinsBlocked = 0;
   module_->credits = 0;
   pointer_ = DSPointerState{};
@@ -384,17 +386,15 @@ class ResidentInitTest : public storetest::ScratchDirTest {
   void TearDown() override {
     g_App.resident.reset();
     ReleaseCabinetServices();
-    g_ResidentLink = nullptr;
-    SetQrImportHook(nullptr);
-    SetCoinBlockIndicatorHook(nullptr);
     plat::SetSerialPortPath("COM3", "");
     ScratchDirTest::TearDown();
   }
   // What the application does on its way out after an error.
   void ShutDown() {
     if (g_App.IsError()) {
-      g_ResidentLink->PushErrorHistory(g_App.errorCode);
-      if (g_ResidentLink->SaveBookkeeping() < 0) g_App.SetError(ERR_SETTINGS_WRITE);
+      IResidentLink* link = bindings_.Engine().resident;
+      link->PushErrorHistory(g_App.errorCode);
+      if (link->SaveBookkeeping() < 0) g_App.SetError(ERR_SETTINGS_WRITE);
     }
     module_->Release();
     g_App.resident.reset();
@@ -410,6 +410,7 @@ class ResidentInitTest : public storetest::ScratchDirTest {
     return r;
   }
 
+  ScopedBindings bindings_;
   CMod_ResourceInst* module_ = nullptr;
 };
 
@@ -423,7 +424,7 @@ TEST_F(ResidentInitTest, NoBoardEndsWithError12AndLeavesTheFilesByteIdentical) {
   plat::SetSerialPortPath("COM3", (dir_ / "no-such-tty").string());
 
   module_ = MakeResidentModule();
-  ASSERT_TRUE(g_ResidentLink);
+  ASSERT_TRUE(bindings_.Engine().resident);
   EXPECT_FALSE(module_->Init());
   EXPECT_EQ(g_App.errorCode, ERR_COIN_SHOOTER_INIT);
   // The test-menu build's defaults are in place, not the files' contents.
@@ -458,10 +459,16 @@ TEST_F(ResidentInitTest, TheQrLimitOfTheListImportSurvivesTheSecondLoad) {
   storetest::WriteBytes(dir_ / "_KuruLog_B.log", FileOf(history));
   // The stored list now holds nine entries; it is not a new list, so nothing is saved by the
   // import itself.
-  SetQrImportHook([](uint32_t& count) {
-    count = 9;
-    return false;
-  });
+  class NineEntries : public IServicesLink {
+   public:
+    bool ImportRentalQrList(uint32_t& count) override {
+      count = 9;
+      return false;
+    }
+    void ShowCoinBlock(bool blocked) override { ShowCoinButtonBlocked(blocked); }
+  } nineEntries;
+  ScopedBindings scope;  // gone before nineEntries
+  scope.System().services = &nineEntries;
   boardtest::BoardPeer peer;
 
   module_ = MakeResidentModule();

@@ -12,6 +12,8 @@
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
+#include "system/services/services_link.h"
+#include "tests/support/scoped_bindings.h"
 
 namespace {
 
@@ -31,7 +33,6 @@ class ServicesTest : public storetest::ScratchDirTest {
   void TearDown() override {
     ReleaseCabinetServices();
     PublishResidentSysInfo(nullptr);
-    SetQrImportHook(nullptr);
     peer_.reset();
     ScratchDirTest::TearDown();
   }
@@ -229,10 +230,16 @@ TEST(Scent, OpensForItsTimeOnTheClockThenClosesByItself) {
 
 TEST_F(ServicesTest, NewQrListResetsIssuedAndSaves) {
   info_.record.qrIssued = 40;
-  SetQrImportHook([](uint32_t& count) {
-    count = 500;
-    return true;
-  });
+  class NewList : public IServicesLink {
+   public:
+    bool ImportRentalQrList(uint32_t& count) override {
+      count = 500;
+      return true;
+    }
+    void ShowCoinBlock(bool) override {}
+  } newList;
+  ScopedBindings scope;  // gone before newList
+  scope.System().services = &newList;
   StartOnPeer();
   EXPECT_EQ(info_.record.qrLimit, 500u);
   EXPECT_EQ(info_.record.qrIssued, 0u);
