@@ -11,6 +11,7 @@
 #include "engine/module/control_module.h"
 #include "platform/os/message_box.h"
 #include "platform/os/text.h"
+#include "tests/support/resident_link_doubles.h"
 #include "tests/support/scoped_bindings.h"
 
 namespace {
@@ -66,23 +67,16 @@ class ModuleDouble : public CMyModuleBase {
   std::string name;
 };
 
-class ResidentDouble : public IResidentLink {
+class ResidentDouble : public AbsentResidentLink {
  public:
   std::unique_ptr<CMyModuleBase> CreateResidentModule(CMyApp*) override {
     return std::make_unique<ModuleDouble>("resident");
   }
-  void BlockCoinsAtModuleStart() override {}
-  void FadeInScreen(uint32_t) override {}
-  void StopVoiceLine() override {}
-  void RestartModuleCountdown() override {}
-  bool IsDebugEnabled() override { return false; }
-  bool MapTouchPoint(int32_t*, int32_t*) override { return false; }
   void PushErrorHistory(int32_t code) override { g_calls.push_back("history " + std::to_string(code)); }
   int32_t SaveBookkeeping() override {
     g_calls.push_back("save");
     return saveResult;
   }
-  DSSoundState* Sound() override { return nullptr; }
   int32_t saveResult = 0;
 };
 

@@ -13,7 +13,7 @@
 #include "platform/os/clock.h"
 #include "tests/support/scoped_bindings.h"
 #include "tests/support/sound_fixtures.h"
-#include "tests/support/sound_state_link.h"
+#include "tests/support/resident_link_doubles.h"
 
 namespace soundtest {
 

@@ -53,7 +53,7 @@
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 #include "tests/support/scoped_bindings.h"
-#include "tests/support/sound_state_link.h"
+#include "tests/support/resident_link_doubles.h"
 
 namespace screentest {
 
