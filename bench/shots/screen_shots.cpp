@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -43,10 +42,7 @@ class ScreenShots : public screentest::ScreenTest {
       ++next;
       const std::vector<uint32_t> px = Capture();
       const std::string path = std::string(dir) + "/" + screen + "_" + std::to_string(f) + ".argb";
-      FILE* out = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(out, nullptr) << path;
-      ASSERT_EQ(std::fwrite(px.data(), sizeof px[0], px.size(), out), px.size());
-      std::fclose(out);
+      ASSERT_TRUE(WriteFrame(path, px)) << "cannot write " << path;
     }
   }
 };

@@ -345,6 +345,13 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     }
     return px;
   }
+  // A read-back as raw ARGB, as two builds' frames are compared byte for byte.
+  static bool WriteFrame(const std::string& path, const std::vector<uint32_t>& px) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(px.data(), sizeof(uint32_t), px.size(), f) == px.size();
+    return std::fclose(f) == 0 && written;
+  }
   // The last frame as a PNG under the build tree, for looking at a failure.
   void SaveFrame(const char* name) {
     plat::Picture p;
@@ -388,11 +395,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
   }
   void KeepCapture(const std::vector<uint32_t>& px) {
     const std::string name = KeptName(std::to_string(captures_++) + ".argb");
-    if (name.empty()) return;
-    if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
-      std::fwrite(px.data(), sizeof(uint32_t), px.size(), f);
-      std::fclose(f);
-    }
+    if (!name.empty()) WriteFrame(name, px);
   }
   static void KeepPixel(int x, int y, uint32_t p) {
     const std::string name = KeptName("pixels");
