@@ -42,4 +42,6 @@ std::optional<FontFile> FindFontFile(const FontQuery& query) {
   return found;
 }
 
+void ReleaseFontLookup() { FcFini(); }
+
 }  // namespace plat

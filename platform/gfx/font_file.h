@@ -22,5 +22,8 @@ struct FontQuery {
 
 // The file of the face fontconfig matches to the query; nothing when there is none.
 std::optional<FontFile> FindFontFile(const FontQuery& query);
+// Gives back what fontconfig keeps for the process (its configuration and caches): for a tool
+// that is done with fonts, so a leak check at its exit sees nothing of fontconfig's.
+void ReleaseFontLookup();
 
 }  // namespace plat

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/gfx/font_file.h"
 #include "tools/mkassets/image_files.h"
 #include "tools/mkassets/kit_output.h"
 #include "tools/mkassets/manifest.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkassets <manifest> <cabinet folder>\n");
     return 2;
   }
+  int status = 0;
   try {
     const auto start = std::chrono::steady_clock::now();
     // The picture codecs load once here, before the threads use them.
@@ -130,9 +132,10 @@ int main(int argc, char** argv) {
     std::printf("mkassets: %zu assets in %.1f s\n", assets.size(), secs);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mkassets: %s\n", e.what());
-    return 1;
+    status = 1;
   }
+  plat::ReleaseFontLookup();
   IMG_Quit();
   SDL_Quit();
-  return 0;
+  return status;
 }
