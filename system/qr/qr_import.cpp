@@ -1,5 +1,6 @@
 #include "system/qr/qr_import.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "engine/app/screen.h"
@@ -13,12 +14,22 @@ namespace {
 
 constexpr uint32_t kSettleMs = 100;  // lets a removable drive's file system catch up
 
-// A regular file of at most maxBytes, read whole.
+// A regular file of at most maxBytes, read whole. A file that is there but not taken is
+// reported; a drive without the file says nothing.
 std::optional<std::vector<uint8_t>> ReadSource(const std::string& path, int64_t maxBytes) {
-  if (!plat::IsRegularFile(path)) return std::nullopt;
+  if (!plat::FileExists(path)) return std::nullopt;
+  if (!plat::IsRegularFile(path)) {
+    ReportRefused(path, "not a regular file");
+    return std::nullopt;
+  }
   const int64_t size = plat::FileSize(path);
-  if (size < 0 || size > maxBytes) return std::nullopt;
-  return plat::ReadFileBytes(path);
+  if (size > maxBytes) {
+    ReportRefused(path, std::to_string(size) + " bytes, over the limit of " + std::to_string(maxBytes));
+    return std::nullopt;
+  }
+  auto bytes = plat::ReadFileBytes(path);
+  if (!bytes) ReportRefused(path, "cannot be read");
+  return bytes;
 }
 
 // Writes bytes beside destination, checks what was written, and renames it over destination.
@@ -46,6 +57,11 @@ std::string DrivePath(std::string_view drive, std::string_view name) {
 }
 
 }  // namespace
+
+void ReportRefused(std::string_view drivePath, std::string_view why) {
+  std::fprintf(stderr, "%.*s: not taken in: %.*s; it stays on the drive and the stored one stays in use\n",
+               static_cast<int>(drivePath.size()), drivePath.data(), static_cast<int>(why.size()), why.data());
+}
 
 uint32_t ParseScrambleWord(std::string_view line) {
   size_t i = 0;

@@ -26,6 +26,9 @@ enum class QrListImport {
   AlreadyStored,  // the same list is stored already: not a new list
 };
 
+// One line on stderr for a drive's file that is not taken in: its name on the drive and why.
+void ReportRefused(std::string_view drivePath, std::string_view why);
+
 // The scrambling word of line 3: leading blanks, an optional sign and the leading decimal
 // digits, held to the signed 32-bit range, as a 32-bit word.
 uint32_t ParseScrambleWord(std::string_view line);
