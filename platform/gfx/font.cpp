@@ -176,6 +176,8 @@ class TtfFont final : public Font {
 
  private:
   bool Clip(const TextRect& rect, uint32_t format, Viewport& clip) const;
+  // The viewport a quad of the current line is drawn in (see DrawText).
+  Viewport QuadClip(int32_t top, uint32_t h) const;
   void DrawLine(const std::string& utf8, int32_t left, int32_t y, uint32_t colour);
   // Draws a run of text without tabs; its pen advance.
   int32_t DrawSegment(const std::string& utf8, int32_t x, int32_t y, uint32_t colour);
@@ -189,6 +191,9 @@ class TtfFont final : public Font {
   TextMetrics metrics_;
   TextLineCache lines_;
   std::unique_ptr<Texture> cache_;  // scratch for lines that are not kept
+  // Of the draw under way: the clip, and whether the current line's cell lies inside it.
+  Viewport clip_{};
+  bool wholeCell_ = false;
 };
 
 bool TtfFont::Clip(const TextRect& rect, uint32_t format, Viewport& clip) const {
@@ -250,7 +255,20 @@ const TextLine* TtfFont::KeptLine(const std::string& utf8) {
   return lines_.Add(utf8, std::move(line));
 }
 
+// The face's glyphs reach past its declared descent (a 26-pixel cell holds 3 rows under the
+// baseline; g, j, p, q and y draw into a fourth), and the line's picture holds that ink below
+// the cell. A line whose cell lies inside the clip keeps it, as a line whose glyphs all fit
+// their cell would: the clip grows down to the picture's foot. A line cut by the clip stays cut
+// at it.
+Viewport TtfFont::QuadClip(int32_t top, uint32_t h) const {
+  Viewport v = clip_;
+  const int64_t foot = std::min<int64_t>(int64_t(top) + h, device_->TargetHeight());
+  if (wholeCell_ && foot > int64_t(v.y) + v.height) v.height = uint32_t(foot - v.y);
+  return v;
+}
+
 void TtfFont::DrawQuad(Texture* texture, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t colour) {
+  device_->SetViewport(QuadClip(y, h));
   device_->SetTexture(0, texture);
   // Texel centres onto pixel centres: the quad's edges lie half a pixel up and left.
   const float x0 = float(x) - 0.5f, y0 = float(y) - 0.5f;
@@ -299,18 +317,19 @@ int32_t TtfFont::DrawText(const char* sjis, int32_t count, const TextRect& rect,
   if (!sjis) return 0;
   const std::string_view text = count < 0 ? std::string_view(sjis) : std::string_view(sjis, size_t(count));
   const std::string utf8 = SjisToUtf8(text);
-  Viewport clip;
   int32_t lines = 0;
   {
-    const bool visible = Clip(rect, format, clip);
+    const bool visible = Clip(rect, format, clip_);
     std::unique_ptr<StateScope> scope;
-    if (visible) scope = std::make_unique<StateScope>(*device_, nullptr, clip);
+    if (visible) scope = std::make_unique<StateScope>(*device_, nullptr, clip_);
     size_t start = 0;
     for (;;) {
       const size_t end = utf8.find('\n', start);
       std::string line = utf8.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (visible) DrawLine(line, rect.left, rect.top + lines * metrics_.height, colour);
+      const int32_t top = rect.top + lines * metrics_.height;
+      wholeCell_ = (format & DT_NOCLIP) || int64_t(top) + metrics_.height <= rect.bottom;
+      if (visible) DrawLine(line, rect.left, top, colour);
       ++lines;
       if (end == std::string::npos) break;
       start = end + 1;

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts on the GL device: a font made from a description draws Shift-JIS text into a
 // rectangle (left and top aligned, new lines, tabs expanded to eight average character widths,
-// clipped unless DT_NOCLIP, modulated by the colour) and reports its metrics. Text is
+// clipped unless DT_NOCLIP, modulated by the colour) and reports its metrics. A line whose cell
+// lies inside the rectangle keeps the ink its glyphs hang below the cell. Text is
 // converted to UTF-8 at the draw. A draw leaves the device's states as it found them.
 //
 // The face is the one fontconfig matches to the description's face name and weight among the
