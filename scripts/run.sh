@@ -23,7 +23,9 @@ bash scripts/setup.sh
 # The tree the test command builds too (its test switch changes what is registered, not what is
 # compiled), but only what the cabinet needs: the programs and the generated folder.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target cabinet_programs boardsim
+# As many jobs as CMake's own CMAKE_BUILD_PARALLEL_LEVEL says when it is set (a machine shared
+# with other work), else one a core.
+cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target cabinet_programs boardsim
 
 generated=$root/build/cabinet
 cabinet=$root/build/run-cabinet
