@@ -1,6 +1,6 @@
 // Text on the device keeps all of its ink: every pixel the font library draws for a string, at
-// the size the font chose for its cell, is drawn by the device too, tails below the baseline and
-// marks above the capitals included, at the place the metrics give.
+// the size the font chose for its cell, is drawn by the device too, the tails below the baseline
+// and the kana's marks included, at the place the metrics give.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -90,8 +90,9 @@ struct Case {
   const char* sjis;  // the system's text
 };
 
-// The cells the program's fonts use: the system log and debug lines (16), the loading screen,
-// the TEST MENU and its pages (26); strings with tails, accents and kana with their marks.
+// The cells the program's fonts use, the debug lines (16) and the loading font (26: the loading
+// screen, the TEST MENU, its pages and the system log, the touch-panel error screen), and one
+// between; strings with tails, and kana with their marks.
 const Case kCases[] = {
     {26, "Loading... ( 050 % )"},
     {26, "g j p q y"},
