@@ -106,6 +106,8 @@ bool CRentalQrList::Load(bool force) {
   if (lines.size() != lineCount || lineCount < kQrListHeaderLines) return false;
 
   cid_ = lines[0];
+  // A list stored by an earlier build may begin with a UTF-8 file's mark, which is no part of its CID.
+  if (cid_.rfind("\xEF\xBB\xBF", 0) == 0) cid_.erase(0, 3);
   line1_ = lines[1];
   line2_ = lines[2];
   line3_ = lines[3];

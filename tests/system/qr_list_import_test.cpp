@@ -113,6 +113,11 @@ TEST_F(QrListImportTest, UnicodeListsAreTakenInAsShiftJis) {
   Import("\xEF\xBB\xBF" + PlainList({"a"}), imported, count);
   ASSERT_TRUE(imported);
   EXPECT_STREQ(qr_.GetCid(), "CID-0042");
+  // The same list stored with its mark by an earlier build.
+  const auto file = MakeStoredQrList(1234, 7, qrtest::Bytes("\xEF\xBB\xBF" + PlainList({"a"})));
+  WriteText(Media() / "rqrdlist.rqr", std::string(file.begin(), file.end()));
+  qr_.List().Open();
+  EXPECT_STREQ(qr_.GetCid(), "CID-0042");
 }
 
 // Shift-JIS lists stay as they were written, byte for byte, whatever their characters.
