@@ -141,7 +141,7 @@ QrListImport ImportQrListFromDrive(std::string_view drive, CRentalQrList& list) 
       const std::optional<uint32_t> bad = FirstEntryWithoutCode(check);
       if (!bad) return true;
       why = "the entry on line " + std::to_string(entryLines[*bad]) + " makes a code text of " +
-            std::to_string(check.BuildPayload(*bad)->size()) + " bytes, over the limit of " +
+            std::to_string(check.BuildPayload(*bad).value_or("").size()) + " bytes, over the limit of " +
             std::to_string(LongestTitlePayload());
       return false;
     };

@@ -1,8 +1,8 @@
 #pragma once
 // CRentalQrList: the rental QR list as stored in the program's Media folder. Its text is the
-// operator's plain list, lines 0-5 a header and one QR code entry per line after that:
+// operator's plain list in Shift-JIS, lines 0-5 a header and one QR code entry per line after that:
 //   0 CID   1 second prefix   2 first prefix   3 scrambling word   4, 5 texts after the prefixes
-// Stored as {u32 scrambling word, u32 line count} and the plain list's bytes scrambled. A blank
+// Stored as {u32 scrambling word, u32 line count} and the text's bytes scrambled. A blank
 // entry line (nothing, or only spaces and tabs) is a line of the text but carries no code.
 #include <cstdint>
 #include <optional>
