@@ -1,5 +1,6 @@
 #include "system/qr/rental_qr_list.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/os/files.h"
@@ -22,6 +23,7 @@ uint32_t GetU32(const uint8_t* p) {
 
 std::vector<std::string_view> LineViews(std::string_view text) {
   std::vector<std::string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find('\n', start);
@@ -48,12 +50,11 @@ std::string ReplaceBrTags(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 4, "<br>") == 0) {
-      out += '\n';
-      i += 4;
-    } else {
-      out += text[i++];
-    }
+    const size_t tag = std::min(text.find("<br>", i), text.size());
+    out.append(text.substr(i, tag - i));
+    if (tag == text.size()) break;
+    out += '\n';
+    i = tag + 4;
   }
   return out;
 }
@@ -113,6 +114,7 @@ bool CRentalQrList::Load(bool force) {
   line3_ = lines[3];
   line4_ = lines[4];
   line5_ = lines[5];
+  entries_.reserve(lines.size() - kQrListHeaderLines);
   for (size_t i = kQrListHeaderLines; i < lines.size(); ++i)
     if (!IsBlankEntry(lines[i]))
       entries_.push_back({static_cast<uint32_t>(lines[i].data() - base), static_cast<uint32_t>(lines[i].size())});
