@@ -34,7 +34,142 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
   return out;
 }
 
+// Converts all of `in` or nothing. Returns false at the first sequence that is not valid in
+// `from` or has no form in `to` (or is cut off at the end); `failedAt` is then its offset in `in`.
+bool ConvertStrictly(const char* to, const char* from, std::string_view in, std::vector<uint8_t>& out,
+                     size_t& failedAt) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    failedAt = 0;
+    return false;
+  }
+  out.assign(in.size() + 16, 0);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  size_t written = 0;
+  bool ok = true;
+  while (srcLeft > 0) {
+    char* dst = reinterpret_cast<char*>(out.data()) + written;
+    size_t dstLeft = out.size() - written;
+    const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    written = out.size() - dstLeft;
+    if (r != static_cast<size_t>(-1)) break;
+    if (errno != E2BIG) {
+      ok = false;
+      failedAt = in.size() - srcLeft;
+      break;
+    }
+    out.resize(out.size() + out.size() / 2 + 16);
+  }
+  iconv_close(cd);
+  out.resize(ok ? written : 0);
+  return ok;
+}
+
+// The length of the valid UTF-8 that p begins with (n when it is all valid): no stray
+// continuation bytes, no overlong forms, no surrogates, nothing past U+10FFFF.
+size_t ValidUtf8Length(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n;) {
+    const uint8_t b = p[i];
+    size_t len;
+    uint32_t c;
+    if (b < 0x80) { ++i; continue; }
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; }
+    else return i;
+    if (n - i < len) return i;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return i;
+      c = c << 6 | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))
+      return i;
+    i += len;
+  }
+  return n;
+}
+
+// The line (from 1) that byte `offset` of text in `encoding` lies on.
+size_t LineAt(std::string_view text, size_t offset, TextEncoding encoding) {
+  size_t line = 1;
+  const size_t unit = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be ? 2 : 1;
+  const size_t lf = encoding == TextEncoding::Utf16Be ? 1 : 0;  // the byte of a unit that holds 0x0A
+  for (size_t i = 0; i + unit <= offset; i += unit) {
+    bool isLf = text[i + lf] == '\n';
+    if (unit == 2) isLf = isLf && text[i + 1 - lf] == '\0';
+    if (isLf) ++line;
+  }
+  return line;
+}
+
 }  // namespace
+
+const char* TextEncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf16Le: return "UTF-16 LE";
+    case TextEncoding::Utf16Be: return "UTF-16 BE";
+    case TextEncoding::ShiftJis: break;
+  }
+  return "Shift-JIS";
+}
+
+TextFileReading TextFileToSjis(std::vector<uint8_t>& bytes) {
+  auto startsWith = [&bytes](std::string_view mark) {
+    return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin(),
+                                                     [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
+  };
+  TextFileReading reading;
+  size_t mark = 0;
+  if (startsWith("\xFF\xFE")) {
+    reading.encoding = TextEncoding::Utf16Le;
+    mark = 2;
+  } else if (startsWith("\xFE\xFF")) {
+    reading.encoding = TextEncoding::Utf16Be;
+    mark = 2;
+  } else if (startsWith("\xEF\xBB\xBF")) {
+    reading.encoding = TextEncoding::Utf8;
+    mark = 3;
+  } else {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; });
+    if (ascii || ValidUtf8Length(bytes.data(), bytes.size()) != bytes.size()) return reading;  // Shift-JIS as it stands
+    reading.encoding = TextEncoding::Utf8;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + mark, bytes.size() - mark);
+  std::vector<uint8_t> sjis;
+  size_t failedAt = 0;
+  if (reading.encoding == TextEncoding::Utf8) {
+    const size_t valid = ValidUtf8Length(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (valid != text.size()) {
+      reading.fault = TextFileReading::Fault::NotValid;
+      reading.line = LineAt(text, valid, reading.encoding);
+      return reading;
+    }
+    if (!ConvertStrictly("CP932", "UTF-8", text, sjis, failedAt)) {
+      reading.fault = TextFileReading::Fault::NoShiftJisForm;
+      reading.line = LineAt(text, failedAt, reading.encoding);
+      return reading;
+    }
+  } else {
+    // Through UTF-8, which holds every character: a fault on the way there is in the file.
+    const char* from = reading.encoding == TextEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE";
+    std::vector<uint8_t> utf8;
+    if (!ConvertStrictly("UTF-8", from, text, utf8, failedAt)) {
+      reading.fault = TextFileReading::Fault::NotValid;
+      reading.line = LineAt(text, failedAt, reading.encoding);
+      return reading;
+    }
+    const std::string_view utf8Text(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+    if (!ConvertStrictly("CP932", "UTF-8", utf8Text, sjis, failedAt)) {
+      reading.fault = TextFileReading::Fault::NoShiftJisForm;
+      reading.line = LineAt(utf8Text, failedAt, TextEncoding::Utf8);
+      return reading;
+    }
+  }
+  bytes = std::move(sjis);
+  return reading;
+}
 
 std::string SjisToUtf8(std::string_view sjis) {
   // Code page 932 keeps every 7-bit byte as it is: plain ASCII text needs no converter.

@@ -7,6 +7,7 @@
 #include "engine/texture/texture_loader.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "platform/os/text.h"
 #include "system/qr/rental_qr_list.h"
 #include "system/qr/rental_qrcode.h"
 
@@ -80,29 +81,74 @@ uint32_t ParseScrambleWord(std::string_view line) {
   return static_cast<uint32_t>(static_cast<int32_t>(value));
 }
 
+namespace {
+
+// What an operator reads of a list that does not convert to the system's text.
+std::string TextFault(const plat::TextFileReading& reading) {
+  const std::string as = plat::TextEncodingName(reading.encoding);
+  const std::string line = "line " + std::to_string(reading.line);
+  if (reading.fault == plat::TextFileReading::Fault::NoShiftJisForm)
+    return "saved as " + as + ", and " + line + " holds a character that has no Shift-JIS form";
+  return "saved as " + as + ", but " + line + " is not valid " + as;
+}
+
+}  // namespace
+
 QrListImport ImportQrListFromDrive(std::string_view drive, CRentalQrList& list) {
   const std::string source = DrivePath(drive, kQrListName);
   auto plain = ReadSource(source, kMaxQrListBytes);
   if (!plain) return QrListImport::None;
+  const plat::TextFileReading reading = plat::TextFileToSjis(*plain);
+  if (reading.fault != plat::TextFileReading::Fault::None) {
+    ReportRefused(source, TextFault(reading));
+    return QrListImport::None;
+  }
 
   // Counted exactly as the stored list's reader will split it.
-  std::vector<std::string> lines;
-  const size_t count = SplitLines(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()), lines);
-  if (count < kQrListHeaderLines) return QrListImport::None;
-  for (const std::string& line : lines)
-    if (line.size() > kMaxQrListLine) return QrListImport::None;
+  uint32_t count = 0;
+  uint32_t word = 0;
+  std::vector<uint32_t> entryLines;  // the line (from 1) of each entry that carries a code
+  {
+    const std::vector<std::string_view> lines =
+        LineViews(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+    if (lines.size() < kQrListHeaderLines) {
+      ReportRefused(source, std::to_string(lines.size()) + " lines, fewer than the " +
+                                std::to_string(kQrListHeaderLines) + " a list begins with");
+      return QrListImport::None;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].size() > kMaxQrListLine) {
+        ReportRefused(source, "line " + std::to_string(i + 1) + " holds " + std::to_string(lines[i].size()) +
+                                  " bytes, over the limit of " + std::to_string(kMaxQrListLine));
+        return QrListImport::None;
+      }
+      if (i >= kQrListHeaderLines && !IsBlankEntry(lines[i])) entryLines.push_back(static_cast<uint32_t>(i + 1));
+    }
+    count = static_cast<uint32_t>(lines.size());
+    word = ParseScrambleWord(lines[3]);
+  }
 
-  const auto stored = MakeStoredQrList(ParseScrambleWord(lines[3]), static_cast<uint32_t>(count), std::move(*plain));
-  const auto old = plat::ReadFileBytes(kStoredQrListPath);
-  const bool same = old && *old == stored;
+  const auto stored = MakeStoredQrList(word, count, std::move(*plain));
+  plain.reset();
+  const bool same = plat::FileSize(kStoredQrListPath) == static_cast<int64_t>(stored.size()) &&
+                    plat::ReadFileBytes(kStoredQrListPath) == stored;
   if (!same) {
-    const uint32_t entries = static_cast<uint32_t>(count) - kQrListHeaderLines;
-    auto reloads = [entries](const std::string& path) {
+    std::string why = "the stored list could not be written";
+    auto reloads = [&entryLines, &why](const std::string& path) {
       CRentalQrList check;
       check.Open(path);
-      return check.IsLoaded() && check.GetEntryCount() == entries && EveryPayloadFits(check);
+      if (!check.IsLoaded() || check.GetEntryCount() != entryLines.size()) return false;
+      const std::optional<uint32_t> bad = FirstEntryWithoutCode(check);
+      if (!bad) return true;
+      why = "the entry on line " + std::to_string(entryLines[*bad]) + " makes a code text of " +
+            std::to_string(check.BuildPayload(*bad).value_or("").size()) + " bytes, over the limit of " +
+            std::to_string(LongestTitlePayload());
+      return false;
     };
-    if (!ReplaceVerified(kStoredQrListPath, stored, reloads)) return QrListImport::None;
+    if (!ReplaceVerified(kStoredQrListPath, stored, reloads)) {
+      ReportRefused(source, why);
+      return QrListImport::None;
+    }
   }
   plat::Sleep(kSettleMs);
   plat::DeleteFile(source);  // a write-protected drive keeps it; the next scan finds it stored

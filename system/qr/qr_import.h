@@ -12,7 +12,8 @@
 class CRentalQrList;
 
 inline constexpr char kCampaignFolder[] = "Media\\CAMPAIGN";
-inline constexpr int64_t kMaxQrListBytes = 1 << 20;
+// A list of 100,000 URL-length entries saved as UTF-16 (two bytes a character) stays within it.
+inline constexpr int64_t kMaxQrListBytes = 32 << 20;
 inline constexpr int64_t kMaxCampaignBytes = 8 << 20;
 // Longest line the plain list may hold.
 inline constexpr size_t kMaxQrListLine = 2952;
@@ -37,7 +38,10 @@ uint32_t ParseScrambleWord(std::string_view line);
 // the picture's header: its pixels are not decoded.
 bool CampaignPictureFitsScreen(const uint8_t* bytes, size_t size);
 
-// Refuses a list with an entry whose code the title could not make (see EveryPayloadFits).
+// Takes a list saved as Shift-JIS, UTF-8 or UTF-16 (see plat::TextFileToSjis) and stores it as
+// Shift-JIS. Refuses, with a line on stderr, a list that does not convert, one with fewer lines
+// than its header or a line over kMaxQrListLine, and one with an entry whose code the title
+// could not make (see FirstEntryWithoutCode).
 QrListImport ImportQrListFromDrive(std::string_view drive, CRentalQrList& list);
 // Refuses a picture larger than the screen before check sees it.
 bool ImportCampaignBitmap(std::string_view drive, std::string_view name, const PictureCheck& check);

@@ -1,5 +1,7 @@
 #include "system/qr/rental_qr_list.h"
 
+#include <algorithm>
+#include <limits>
 
 #include "platform/os/files.h"
 #include "system/qr/qr_scramble.h"
@@ -19,32 +21,40 @@ uint32_t GetU32(const uint8_t* p) {
 
 }  // namespace
 
-size_t SplitLines(std::string_view text, std::vector<std::string>& lines) {
-  lines.clear();
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find('\n', start);
     if (lf == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
+      lines.push_back(text.substr(start));
       break;
     }
     size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    lines.emplace_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start, end - start));
     start = lf + 1;
   }
+  return lines;
+}
+
+size_t SplitLines(std::string_view text, std::vector<std::string>& lines) {
+  const std::vector<std::string_view> views = LineViews(text);
+  lines.assign(views.begin(), views.end());
   return lines.size();
 }
+
+bool IsBlankEntry(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::string ReplaceBrTags(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 4, "<br>") == 0) {
-      out += '\n';
-      i += 4;
-    } else {
-      out += text[i++];
-    }
+    const size_t tag = std::min(text.find("<br>", i), text.size());
+    out.append(text.substr(i, tag - i));
+    if (tag == text.size()) break;
+    out += '\n';
+    i = tag + 4;
   }
   return out;
 }
@@ -74,7 +84,10 @@ void CRentalQrList::Clear() {
   line3_.clear();
   line4_.clear();
   line5_.clear();
+  text_.clear();
+  text_.shrink_to_fit();
   entries_.clear();
+  entries_.shrink_to_fit();
   entryCount_ = 0;
 }
 
@@ -84,24 +97,28 @@ bool CRentalQrList::Load(bool force) {
   loaded_ = 0;
   Clear();
   auto file = plat::ReadFileBytes(path_);
-  if (!file || file->size() < kHeaderBytes) return false;
+  if (!file || file->size() < kHeaderBytes || file->size() > std::numeric_limits<uint32_t>::max()) return false;
 
   const uint32_t word = GetU32(file->data());
   const uint32_t lineCount = GetU32(file->data() + 4);
   ScrambleQrText(word, file->data() + kHeaderBytes, file->size() - kHeaderBytes);
-  const std::string_view text(reinterpret_cast<const char*>(file->data()) + kHeaderBytes,
-                              file->size() - kHeaderBytes);
-  std::vector<std::string> lines;
-  if (SplitLines(text, lines) != lineCount || lineCount < kQrListHeaderLines) return false;
+  const char* base = reinterpret_cast<const char*>(file->data());
+  const std::vector<std::string_view> lines = LineViews(std::string_view(base + kHeaderBytes, file->size() - kHeaderBytes));
+  if (lines.size() != lineCount || lineCount < kQrListHeaderLines) return false;
 
-  cid_ = std::move(lines[0]);
-  line1_ = std::move(lines[1]);
-  line2_ = std::move(lines[2]);
-  line3_ = std::move(lines[3]);
-  line4_ = std::move(lines[4]);
-  line5_ = std::move(lines[5]);
-  entries_.assign(std::make_move_iterator(lines.begin() + kQrListHeaderLines),
-                  std::make_move_iterator(lines.end()));
+  cid_ = lines[0];
+  // A list stored by an earlier build may begin with a UTF-8 file's mark, which is no part of its CID.
+  if (cid_.rfind("\xEF\xBB\xBF", 0) == 0) cid_.erase(0, 3);
+  line1_ = lines[1];
+  line2_ = lines[2];
+  line3_ = lines[3];
+  line4_ = lines[4];
+  line5_ = lines[5];
+  entries_.reserve(lines.size() - kQrListHeaderLines);
+  for (size_t i = kQrListHeaderLines; i < lines.size(); ++i)
+    if (!IsBlankEntry(lines[i]))
+      entries_.push_back({static_cast<uint32_t>(lines[i].data() - base), static_cast<uint32_t>(lines[i].size())});
+  text_ = std::move(*file);
   entryCount_ = static_cast<uint32_t>(entries_.size());
   loaded_ = 1;
   return true;
@@ -122,6 +139,7 @@ std::optional<std::string> CRentalQrList::BuildPayload(uint32_t index) {
   payload_ += line1_;
   if (!line1_.empty()) payload_ += '&';
   payload_ += ReplaceBrTags(line5_);
-  payload_ += ReplaceBrTags(entries_[index]);
+  const Entry& entry = entries_[index];
+  payload_ += ReplaceBrTags(std::string_view(reinterpret_cast<const char*>(text_.data()) + entry.offset, entry.length));
   return payload_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // CRentalQrList: the rental QR list as stored in the program's Media folder. Its text is the
-// operator's plain list, lines 0-5 a header and one QR code entry per line after that:
+// operator's plain list in Shift-JIS, lines 0-5 a header and one QR code entry per line after that:
 //   0 CID   1 second prefix   2 first prefix   3 scrambling word   4, 5 texts after the prefixes
-// Stored as {u32 scrambling word, u32 line count} and the plain list's bytes scrambled.
+// Stored as {u32 scrambling word, u32 line count} and the text's bytes scrambled. A blank
+// entry line (nothing, or only spaces and tabs) is a line of the text but carries no code.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ inline constexpr uint32_t kQrListHeaderLines = 6;
 // Cuts text into lines at every CR LF or bare LF; a last line needs no line end, and nothing
 // after the last line end is not a line. Returns the count.
 size_t SplitLines(std::string_view text, std::vector<std::string>& lines);
+// The same lines as views into text.
+std::vector<std::string_view> LineViews(std::string_view text);
+// An entry line that carries no code.
+bool IsBlankEntry(std::string_view line);
 // Every "<br>" becomes a line feed.
 std::string ReplaceBrTags(std::string_view text);
 // The stored file image of a plain list of `lines` lines.
@@ -46,7 +51,12 @@ class CRentalQrList {
   std::string cid_;
   std::string line1_, line2_, line4_, line5_;
   std::string line3_;
-  std::vector<std::string> entries_;
+  // The unscrambled file, and each entry's place in it (a list of 100,000 entries is one buffer).
+  struct Entry {
+    uint32_t offset, length;
+  };
+  std::vector<uint8_t> text_;
+  std::vector<Entry> entries_;
   uint32_t entryCount_ = 0;
   uint8_t loaded_ = 0;
   uint8_t attempted_ = 0;

@@ -14,14 +14,22 @@ void SetUpTitleEncoder(CQrEncoder& encoder) {
 
 }  // namespace
 
-bool EveryPayloadFits(CRentalQrList& list) {
+int64_t LongestTitlePayload() {
+  CQrEncoder encoder;
+  SetUpTitleEncoder(encoder);
+  int64_t length = 0;
+  while (encoder.Fits(length + 1)) ++length;
+  return length;
+}
+
+std::optional<uint32_t> FirstEntryWithoutCode(CRentalQrList& list) {
   CQrEncoder encoder;
   SetUpTitleEncoder(encoder);
   for (uint32_t i = 0; i < list.GetEntryCount(); ++i) {
     const auto payload = list.BuildPayload(i);
-    if (!payload || !encoder.Fits(static_cast<int64_t>(payload->size()))) return false;
+    if (!payload || !encoder.Fits(static_cast<int64_t>(payload->size()))) return i;
   }
-  return true;
+  return std::nullopt;
 }
 
 void RENTAL_QRImageObj::Reset() {

@@ -3,6 +3,7 @@
 // start-up, and turns list entries into QR pictures for the title.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "system/qr/qr_import.h"
@@ -29,9 +30,11 @@ class RENTAL_QRManagerBS {
   virtual bool MakeQrImage(uint32_t index, RENTAL_QRImageObj& image) = 0;
 };
 
-// True when the title can make a code of every entry: each payload, as BuildPayload makes it,
-// fits a symbol at the title's level and mode.
-bool EveryPayloadFits(CRentalQrList& list);
+// The most bytes a payload may have for the title to make its code (level M, 8-bit bytes).
+int64_t LongestTitlePayload();
+// The first entry whose payload, as BuildPayload makes it, fits no symbol at the title's level
+// and mode; nothing when the title can make a code of every entry.
+std::optional<uint32_t> FirstEntryWithoutCode(CRentalQrList& list);
 
 class RentalQrcode : public RENTAL_QRManagerBS {
  public:
