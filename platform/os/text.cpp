@@ -132,9 +132,9 @@ TextFileReading TextFileToSjis(std::vector<uint8_t>& bytes) {
     reading.encoding = TextEncoding::Utf8;
     mark = 3;
   } else {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; });
-    if (ascii || ValidUtf8Length(bytes.data(), bytes.size()) != bytes.size()) return reading;  // Shift-JIS as it stands
-    reading.encoding = TextEncoding::Utf8;
+    // No mark: Shift-JIS as it stands. Bytes that are valid UTF-8 are no sign of UTF-8 here:
+    // half-width katakana pairs (ﾃｩ, ﾝｶ) are valid UTF-8 too.
+    return reading;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + mark, bytes.size() - mark);
   std::vector<uint8_t> sjis;

@@ -29,9 +29,8 @@ struct TextFileReading {
 };
 
 // Makes the bytes of a text file, as editors save it, the system's Shift-JIS text, in place.
-// A byte-order mark names UTF-16 LE, UTF-16 BE or UTF-8 and is dropped. Without one, bytes that
-// are valid UTF-8 and hold a character beyond ASCII are UTF-8 (Shift-JIS text with a two-byte
-// character never is); any other bytes are Shift-JIS already and stay as they are. Unicode text
+// A byte-order mark names UTF-16 LE, UTF-16 BE or UTF-8 and is dropped. Without one the bytes
+// are Shift-JIS already and stay as they are. Unicode text
 // is converted whole or not at all: with a fault (bytes not valid in their encoding, or a
 // character without a Shift-JIS form) the bytes are left as they were.
 TextFileReading TextFileToSjis(std::vector<uint8_t>& bytes);

@@ -28,7 +28,6 @@ TEST(TextFile, EachEncodingBecomesTheSameShiftJis) {
       {"UTF-16 LE", "\xFF\xFE" + kUtf16Le, TextEncoding::Utf16Le},
       {"UTF-16 BE", "\xFE\xFF" + kUtf16Be, TextEncoding::Utf16Be},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + kUtf8, TextEncoding::Utf8},
-      {"UTF-8 without a mark", kUtf8, TextEncoding::Utf8},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Bytes(c.bytes);
@@ -37,8 +36,10 @@ TEST(TextFile, EachEncodingBecomesTheSameShiftJis) {
     EXPECT_EQ(reading.encoding, c.encoding) << c.what;
     EXPECT_EQ(bytes, Bytes(kSjis)) << c.what;
   }
-  // ASCII and text that is not UTF-8 are Shift-JIS and stay as they are; a mark alone goes.
-  for (const std::string& kept : {std::string("plain\r\n~\\"), std::string("\x81\x60\x82\xA0"), std::string()}) {
+  // Without a mark, text is Shift-JIS and stays as it is, even where it is also valid UTF-8
+  // (half-width ﾃｩ is C3 A9, UTF-8's é); a mark alone goes.
+  for (const std::string& kept : {std::string("plain\r\n~\\"), std::string("\x81\x60\x82\xA0"), std::string("\xC3\xA9"),
+                                  kUtf8, std::string()}) {
     std::vector<uint8_t> bytes = Bytes(kept);
     EXPECT_EQ(plat::TextFileToSjis(bytes).encoding, TextEncoding::ShiftJis);
     EXPECT_EQ(bytes, Bytes(kept));
@@ -62,7 +63,7 @@ TEST(TextFile, FaultsNameTheirLineAndLeaveTheBytes) {
       {"UTF-16 LE, half a character", "\xFF\xFE" + kUtf16Le + "\x41", Fault::NotValid, 2},
       {"UTF-8 with its mark, an overlong slash", "\xEF\xBB\xBF" "a\r\n\xC0\xAF", Fault::NotValid, 2},
       {"UTF-8 with its mark, a surrogate", "\xEF\xBB\xBF\xED\xA0\x80", Fault::NotValid, 1},
-      {"UTF-8, U+00E9 on line 3", "a\r\nb\r\n\xC3\xA9", Fault::NoShiftJisForm, 3},
+      {"UTF-8 with its mark, U+00E9 on line 3", "\xEF\xBB\xBF" "a\r\nb\r\n\xC3\xA9", Fault::NoShiftJisForm, 3},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Bytes(c.bytes);

@@ -71,8 +71,8 @@ class QrListImportTest : public qrtest::CabinetTest {
   RentalQrcode qr_;
 };
 
-// A list saved as "Unicode" (UTF-16 with its byte-order mark, either order) or as UTF-8, with
-// or without its mark, gives exactly what the same list saved as Shift-JIS gives: the stored
+// A list saved as "Unicode" (UTF-16 with its byte-order mark, either order) or as UTF-8 with
+// its mark gives exactly what the same list saved as Shift-JIS gives: the stored
 // file is the same, byte for byte, and so are the CID and every code.
 TEST_F(QrListImportTest, UnicodeListsAreTakenInAsShiftJis) {
   const std::string utf8 = "CID-キャンペーン冬\r\nhttps://b.example/r\r\nhttps://a.example/q\r\n1234\r\nid=\r\n"
@@ -95,7 +95,6 @@ TEST_F(QrListImportTest, UnicodeListsAreTakenInAsShiftJis) {
       {"UTF-16 LE", Utf16(utf8, false)},
       {"UTF-16 BE", Utf16(utf8, true)},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
-      {"UTF-8 without a mark", utf8},
   };
   for (const Case& c : cases) {
     fs::remove(Media() / "rqrdlist.rqr");
@@ -146,7 +145,7 @@ TEST_F(QrListImportTest, UnicodeListThatDoesNotConvertIsRefused) {
        "saved as UTF-16 LE, and line 8 holds a character that has no Shift-JIS form"},
       {"UTF-16 BE, a Hangul syllable on line 1", Utf16("\xEA\xB0\x80" + good, true),
        "saved as UTF-16 BE, and line 1 holds a character that has no Shift-JIS form"},
-      {"UTF-8, an emoji on line 7", PlainList({"\xF0\x9F\x98\x80", "two"}),
+      {"UTF-8 with its mark, an emoji on line 7", "\xEF\xBB\xBF" + PlainList({"\xF0\x9F\x98\x80", "two"}),
        "saved as UTF-8, and line 7 holds a character that has no Shift-JIS form"},
       {"UTF-16 LE, a lone surrogate on line 2", Utf16(good, false).insert(2 + 2 * 10, "\x00\xD8", 2),
        "saved as UTF-16 LE, but line 2 is not valid UTF-16 LE"},
