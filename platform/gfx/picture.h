@@ -1,6 +1,7 @@
 #pragma once
-// Picture files in memory (BMP including 1-bit, JPEG including CMYK, TGA, PNG) decoded to A8R8G8B8, and the
-// resampling the texture loader uses to fit a picture into a surface.
+// Picture files in memory (BMP including 1-bit, JPEG including CMYK and YCCK, TGA, PNG)
+// decoded to A8R8G8B8, and the resampling the texture loader uses to fit a picture into a
+// surface.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,8 +37,8 @@ bool GetPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info);
 
 // What the fourth bytes of a 32-bit BMP without an alpha mask in its header hold.
 enum class BmpPadding {
-  Ignored,        // padding, as in a BMP file: the picture is opaque
-  AlphaWhenSet,   // alpha, unless every one is 0 (the BMPs the program makes of PIC pictures)
+  Ignored,       // padding, as in a BMP file: the picture is opaque
+  AlphaWhenSet,  // alpha, unless every one is 0 (the BMPs the program makes of PIC pictures)
 };
 
 // Decodes the whole picture; false on any error (the output is then empty). Every input ends
