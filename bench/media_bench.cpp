@@ -1,5 +1,5 @@
 // The start-up's media work one piece at a time: pictures of the cabinet folder decoded and
-// made into textures (PNG, JPEG, BMP), the sound table loaded from the sound pack, and the
+// made into textures (PNG, JPEG, BMP, and the largest campaign picture a drive may bring), the sound table loaded from the sound pack, and the
 // mixer with fading music and effects that end and start again.
 #include <benchmark/benchmark.h>
 
@@ -41,14 +41,31 @@ std::vector<uint8_t> DataPackEntry(const char* name) {
   return std::vector<uint8_t>(view.data, view.data + view.size);
 }
 
+// A campaign picture of the largest size taken in: a PNG of 2048 x 2048 with a gradient and noise.
+std::vector<uint8_t> LargestCampaignPng() {
+  plat::Picture pic;
+  pic.width = pic.height = 2048;
+  pic.argb.resize(size_t{2048} * 2048);
+  uint32_t noise = 1;
+  for (uint32_t y = 0; y < 2048; ++y) {
+    for (uint32_t x = 0; x < 2048; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      pic.argb[size_t{y} * 2048 + x] = 0xFF000000u | (x / 8) << 16 | (y / 8) << 8 | (noise >> 28);
+    }
+  }
+  const std::string path = std::string(BRG_BINARY_DIR) + "/bench_campaign_2048.png";
+  return plat::SavePicturePng(pic, path.c_str()) ? ReadFile(path) : std::vector<uint8_t>{};
+}
+
 std::vector<uint8_t> PictureBytes(int kind) {
   switch (kind) {
     case 0: return DataPackEntry("IMG\\HIRAB.PNG");
     case 1: return DataPackEntry("IMG\\BG00.JPG");
-    default: return ReadFile(kGame + "/Media/CAMPAIGN/campaign01.bmp");
+    case 2: return ReadFile(kGame + "/Media/CAMPAIGN/campaign01.bmp");
+    default: return LargestCampaignPng();
   }
 }
-const char* const kPictureLabels[] = {"PNG HiraB", "JPEG BG00", "BMP campaign01"};
+const char* const kPictureLabels[] = {"PNG HiraB", "JPEG BG00", "BMP campaign01", "PNG 2048 x 2048"};
 
 void BM_PictureDecode(benchmark::State& state) {
   const std::vector<uint8_t> bytes = PictureBytes(static_cast<int>(state.range(0)));
@@ -62,7 +79,7 @@ void BM_PictureDecode(benchmark::State& state) {
                  std::to_string(pic.height));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_PictureDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Decoded and uploaded as the loaders do it, the texture given back each time.
 void BM_TextureFromPicture(benchmark::State& state) {

@@ -36,6 +36,45 @@ done
 convert "$game/hxdata/ErrRes/Error.bmp" -resize 40x30 "BMP3:$out/picture/kit_error_small.bmp"
 convert "$game/hxdata/ErrRes/Error.bmp" -resize 40x30 -monochrome -type bilevel "BMP3:$out/picture/kit_error_1bit.bmp"
 
+# Pictures as operators' tools write them, and damaged ones: PNGs of a palette, grey with a
+# transparent colour, 16 bits with alpha, interlaced, with the ancillary chunks the tools add;
+# JPEGs progressive, grey, CMYK and YCCK; BMPs of 4, 8 (plain and run-length), 16 and 32 bits,
+# the last without an alpha mask (padding that holds values) and with one; a run-length TGA;
+# pictures of a monitor's size and of a portrait; PNGs whose chunk runs past the end of the
+# file or declares a gigabyte.
+im() { convert "$@" 2>/dev/null; }
+pic=$out/picture
+im -size 48x32 gradient:red-blue "PNG8:$pic/made_png8_palette.png"
+im -size 48x32 gradient:white-black -depth 16 -alpha on -channel A -evaluate set 60% +channel "PNG64:$pic/made_png16_rgba.png"
+im -size 48x32 gradient:white-black -interlace PNG "PNG24:$pic/made_png_interlaced.png"
+im -size 48x32 gradient:yellow-green -set comment "a comment" "PNG24:$pic/made_png_text_chunks.png"
+im -size 48x32 gradient:red-blue -interlace Plane -quality 80 "$pic/made_jpeg_progressive.jpg"
+im -size 48x32 gradient:white-black -colorspace Gray "$pic/made_jpeg_grey.jpg"
+cp "$here/../tests/fixtures/pictures/cmyk_gradient.jpg" "$pic/made_jpeg_cmyk.jpg"
+cp "$here/../tests/fixtures/pictures/ycck_gradient.jpg" "$pic/made_jpeg_ycck.jpg"
+cp "$here/../tests/fixtures/pictures/grey8_trns.png" "$pic/made_png_grey_trns.png"
+cp "$here/../tests/fixtures/pictures/grey16_trns.png" "$pic/made_png_grey16_trns.png"
+im -size 40x30 gradient:red-blue -colors 16 "BMP3:$pic/made_bmp4.bmp"
+im -size 40x30 gradient:red-blue -colors 200 -compress None "BMP3:$pic/made_bmp8.bmp"
+im -size 40x30 gradient:red-blue -colors 200 -compress RLE "BMP3:$pic/made_bmp8_rle.bmp"
+im -size 40x30 gradient:red-blue -define bmp:subtype=RGB565 "BMP:$pic/made_bmp16_565.bmp"
+im -size 40x30 gradient:red-blue -alpha on -channel A -evaluate set 50% +channel "BMP:$pic/made_bmp32_alpha_mask.bmp"
+im -size 40x30 gradient:red-blue -alpha on -compress RLE "TGA:$pic/made_tga32_rle.tga"
+im -size 600x800 xc:navy "PNG24:$pic/made_png_600x800.png"
+im -size 1280x1024 xc:teal -quality 50 "$pic/made_jpeg_1280x1024.jpg"
+python3 - "$pic" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data, length=None):
+    return struct.pack('>I', len(data) if length is None else length) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+head = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 1, 1, 8, 2, 0, 0, 0))
+open(f'{sys.argv[1]}/made_png_bkgd_past_end.png', 'wb').write(head + struct.pack('>I', 0x7ffffff0) + b'bKGD' + bytes(6))
+open(f'{sys.argv[1]}/made_png_itxt_1gb.png', 'wb').write(head + struct.pack('>I', 0x40000000) + b'iTXt' + b'k' * 24)
+# 32 bits BI_RGB, 4 x 2, whose fourth bytes hold values: padding all the same.
+pixels = bytes(v for i in range(8) for v in (10 * i, 20, 200 - 10 * i, 0x80 + i))
+bmp = b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54) + struct.pack('<IiiHHIIiiII', 40, 4, 2, 1, 32, 0, len(pixels), 0, 0, 0, 0)
+open(f'{sys.argv[1]}/made_bmp32_padding.bmp', 'wb').write(bmp + pixels)
+PY
+
 # Packs: two small ones made by the kit's pack writer, of pictures and of sounds.
 mkdir -p "$kit/p1" "$kit/p2"
 for f in $(smallest "$kit/data" '*.PNG' 3); do cp "$f" "$kit/p1/"; done

@@ -1,8 +1,10 @@
 // Picture files of arbitrary bytes as the texture loaders take them: the size read from the
 // headers alone, the picture decoded (a PIC converted first) and the resampling that fits it,
-// then the campaign picture import, which refuses one larger than the screen from its header
-// and decodes the rest as a loader does. Only the decoding here is kept to pictures of at most
-// 4 M pixels; the size check and the import see every size up to the loaders' limit.
+// then the campaign picture import, which refuses one over 2048 x 2048 from its header and
+// decodes the rest as a loader does. Only the decoding here is kept to pictures of at most
+// 4 M pixels (the import's largest); the size check and the import see every size up to the
+// loaders' limit. Every decode must end, and cost no more than its pixels and a small bound:
+// the target's -timeout and -rss_limit_mb make a hang or a bloat a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/screen.h"
 #include "engine/texture/texture_loader.h"
 #include "fuzz/scratch_folder.h"
 #include "platform/gfx/picture.h"
@@ -57,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const bool imported = ImportCampaignBitmap("e:", "campaign.bmp", LoadsAsPicture);
-  if (imported && (!sized || width > static_cast<uint32_t>(kScreenWidth) || height > static_cast<uint32_t>(kScreenHeight)))
-    std::abort();
+  if (imported && (!sized || width > kMaxCampaignSide || height > kMaxCampaignSide)) std::abort();
   if (imported == std::filesystem::exists(drive)) std::abort();  // moved, or left where it was
   return 0;
 }

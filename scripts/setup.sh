@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
   libgl-dev libgl1-mesa-dri mesa-utils
-  zlib1g-dev libfreetype-dev
+  zlib1g-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-ipafont-gothic fonts-morisawa-bizud-gothic

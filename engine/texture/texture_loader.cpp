@@ -91,14 +91,17 @@ bool DecodeTexturePicture(const uint8_t* bytes, size_t size, plat::Picture& pict
   if (!bytes) return false;
   std::vector<uint8_t> converted;
   DSPicInfo pic;
+  // The BMP made of a PIC holds the PIC's alpha in its fourth bytes.
+  plat::BmpPadding padding = plat::BmpPadding::Ignored;
   if (ParsePicHeader(bytes, pic, size) != 0) {
     if (PicTooLarge(pic)) return false;
     if (ConvertPicToBmp(bytes, size, converted)) {
       bytes = converted.data();
       size = converted.size();
+      padding = plat::BmpPadding::AlphaWhenSet;
     }
   }
-  return plat::GetPictureInfo(bytes, size, info) && plat::DecodePicture(bytes, size, picture);
+  return plat::GetPictureInfo(bytes, size, info) && plat::DecodePicture(bytes, size, picture, padding);
 }
 
 bool CreateTextureFromMemory(CTexture& texture, const DSTextureLoadParam* param, uint32_t mode,

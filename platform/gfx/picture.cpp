@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/gfx/picture_codecs.h"
+
 namespace plat {
 namespace {
 
@@ -108,10 +110,45 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// A 32-bit BMP's fourth bytes are alpha only when some of them are set.
-bool BmpAlphaUnused(const PictureInfo& info, const Picture& pic) {
-  if (info.format != PictureFormat::Bmp || info.bitsPerPixel != 32) return false;
-  return std::none_of(pic.argb.begin(), pic.argb.end(), [](uint32_t p) { return (p >> 24) != 0; });
+// BMP and TGA, which SDL_image reads right but for a 32-bit BMP's alpha (SetBmpAlpha).
+bool DecodeWithSdl(const uint8_t* bytes, size_t size, const PictureInfo& info, Picture& out) {
+  if (size > static_cast<size_t>(INT32_MAX)) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+  if (!rw) return false;
+  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, SdlType(info.format)));
+  if (!loaded) return false;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  loaded.reset();
+  if (!argb || argb->w <= 0 || argb->h <= 0) return false;
+  const auto w = static_cast<uint32_t>(argb->w);
+  const auto h = static_cast<uint32_t>(argb->h);
+  if (w != info.width || h != info.height) return false;
+  out.width = w;
+  out.height = h;
+  out.argb.resize(static_cast<size_t>(w) * h);
+  SDL_LockSurface(argb.get());
+  for (uint32_t y = 0; y < h; ++y) {
+    std::memcpy(&out.argb[static_cast<size_t>(y) * w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                w * 4u);
+  }
+  SDL_UnlockSurface(argb.get());
+  return true;
+}
+
+// The alpha mask of a BMP's bit fields, which info headers of 56 bytes or more hold; 0 for none.
+uint32_t BmpAlphaMask(const uint8_t* b, size_t n) {
+  constexpr uint32_t kBiBitfields = 3;
+  if (n < 70 || Le32(b + 14) < 56 || Le32(b + 30) != kBiBitfields) return 0;
+  return Le32(b + 66);
+}
+
+// A 32-bit BMP is opaque unless its header names an alpha mask (or `padding` makes its fourth
+// bytes alpha); alpha that is 0 throughout is no alpha either.
+void SetBmpAlpha(const uint8_t* bytes, size_t size, BmpPadding padding, Picture& pic) {
+  const bool alpha = BmpAlphaMask(bytes, size) != 0 || padding == BmpPadding::AlphaWhenSet;
+  const bool allZero = std::none_of(pic.argb.begin(), pic.argb.end(), [](uint32_t p) { return (p >> 24) != 0; });
+  if (alpha && !allZero) return;
+  for (uint32_t& p : pic.argb) p |= 0xFF000000u;
 }
 
 float Channel(uint32_t p, int shift) { return static_cast<float>((p >> shift) & 0xFF); }
@@ -146,31 +183,22 @@ bool GetPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info) {
   return info.width > 0 && info.height > 0 && info.width <= kMaxPictureSide && info.height <= kMaxPictureSide;
 }
 
-bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out) {
+bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out, BmpPadding padding) {
   out = Picture{};
   PictureInfo info;
-  if (!GetPictureInfo(bytes, size, info) || size > static_cast<size_t>(INT32_MAX)) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-  if (!rw) return false;
-  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, SdlType(info.format)));
-  if (!loaded) return false;
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) return false;
-  const auto w = static_cast<uint32_t>(argb->w);
-  const auto h = static_cast<uint32_t>(argb->h);
-  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
-  out.width = w;
-  out.height = h;
-  out.argb.resize(static_cast<size_t>(w) * h);
-  SDL_LockSurface(argb.get());
-  for (uint32_t y = 0; y < h; ++y) {
-    std::memcpy(&out.argb[static_cast<size_t>(y) * w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
-                w * 4u);
+  if (!GetPictureInfo(bytes, size, info)) return false;
+  bool decoded = false;
+  switch (info.format) {
+    case PictureFormat::Png: decoded = DecodePng(bytes, size, out); break;
+    case PictureFormat::Jpeg: decoded = DecodeJpeg(bytes, size, out); break;
+    case PictureFormat::Bmp:
+    case PictureFormat::Tga: decoded = DecodeWithSdl(bytes, size, info, out); break;
   }
-  SDL_UnlockSurface(argb.get());
-  if (BmpAlphaUnused(info, out)) {
-    for (uint32_t& p : out.argb) p |= 0xFF000000u;
+  if (!decoded || out.width != info.width || out.height != info.height) {
+    out = Picture{};
+    return false;
   }
+  if (info.format == PictureFormat::Bmp && info.bitsPerPixel == 32) SetBmpAlpha(bytes, size, padding, out);
   return true;
 }
 

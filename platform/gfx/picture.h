@@ -1,6 +1,7 @@
 #pragma once
-// Picture files in memory (BMP including 1-bit, JPEG, TGA, PNG) decoded to A8R8G8B8, and the
-// resampling the texture loader uses to fit a picture into a surface.
+// Picture files in memory (BMP including 1-bit, JPEG including CMYK and YCCK, TGA, PNG)
+// decoded to A8R8G8B8, and the resampling the texture loader uses to fit a picture into a
+// surface.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,9 +35,18 @@ struct Picture {
 // known kind or its size is 0 or above kMaxPictureSide.
 bool GetPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info);
 
-// Decodes the whole picture; false on any error (the output is then empty). Pictures without
-// an alpha channel come out opaque; a 32-bit BMP whose fourth bytes are all 0 does too.
-bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out);
+// What the fourth bytes of a 32-bit BMP without an alpha mask in its header hold.
+enum class BmpPadding {
+  Ignored,       // padding, as in a BMP file: the picture is opaque
+  AlphaWhenSet,  // alpha, unless every one is 0 (the BMPs the program makes of PIC pictures)
+};
+
+// Decodes the whole picture; false on any error (the output is then empty). Every input ends
+// in a picture or a refusal, at a memory cost of the picture's pixels and a small bound.
+// Pictures without an alpha channel come out opaque; a grey or colour PNG's transparent colour
+// (tRNS) is transparent; a 32-bit BMP keeps alpha only by its header's alpha mask (or as
+// `padding` says), and one whose alpha is all 0 is opaque.
+bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out, BmpPadding padding = BmpPadding::Ignored);
 
 enum class ResampleFilter { Point, Linear };
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/app/screen.h"
 #include "engine/texture/texture_loader.h"
+#include "platform/gfx/picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
@@ -158,27 +158,45 @@ QrListImport ImportQrListFromDrive(std::string_view drive, CRentalQrList& list) 
 
 bool CopyFileReplacing(std::string_view source, std::string_view destination, int64_t maxBytes,
                        const PictureCheck& check) {
-  auto bytes = ReadSource(std::string(source), maxBytes);
+  const std::string from(source);
+  auto bytes = ReadSource(from, maxBytes);
   if (!bytes) return false;
+  bool refused = false;
   auto sameAndAccepted = [&](const std::string& path) {
     auto back = plat::ReadFileBytes(path);
-    return back && *back == *bytes && (!check || check(*back));
+    if (!back || *back != *bytes) return false;
+    refused = check && !check(*back);
+    return !refused;
   };
-  if (!ReplaceVerified(std::string(destination), *bytes, sameAndAccepted)) return false;
+  if (!ReplaceVerified(std::string(destination), *bytes, sameAndAccepted)) {
+    if (!refused) ReportRefused(from, "cannot be stored as " + std::string(destination));
+    return false;
+  }
   plat::Sleep(kSettleMs);
-  plat::DeleteFile(source);
+  plat::DeleteFile(from);
   return true;
 }
 
-bool CampaignPictureFitsScreen(const uint8_t* bytes, size_t size) {
+std::string CampaignPictureRefusal(const uint8_t* bytes, size_t size) {
   uint32_t width = 0, height = 0;
-  return ReadPictureSize(bytes, size, width, height) && width <= static_cast<uint32_t>(kScreenWidth) &&
-         height <= static_cast<uint32_t>(kScreenHeight);
+  if (!ReadPictureSize(bytes, size, width, height)) {
+    return "not a BMP, JPEG, PNG, TGA or PIC picture of at most " + std::to_string(plat::kMaxPictureSide) + " x " +
+           std::to_string(plat::kMaxPictureSide);
+  }
+  if (width > kMaxCampaignSide || height > kMaxCampaignSide) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
+           std::to_string(kMaxCampaignSide) + " x " + std::to_string(kMaxCampaignSide);
+  }
+  return {};
 }
 
 bool ImportCampaignBitmap(std::string_view drive, std::string_view name, const PictureCheck& check) {
-  auto accepted = [&check](const std::vector<uint8_t>& bytes) {
-    return CampaignPictureFitsScreen(bytes.data(), bytes.size()) && (!check || check(bytes));
+  const std::string source = DrivePath(drive, name);
+  auto accepted = [&](const std::vector<uint8_t>& bytes) {
+    std::string why = CampaignPictureRefusal(bytes.data(), bytes.size());
+    if (why.empty() && check && !check(bytes)) why = "damaged, or a kind of picture the cabinet does not decode";
+    if (!why.empty()) ReportRefused(source, why);
+    return why.empty();
   };
-  return CopyFileReplacing(DrivePath(drive, name), DrivePath(kCampaignFolder, name), kMaxCampaignBytes, accepted);
+  return CopyFileReplacing(source, DrivePath(kCampaignFolder, name), kMaxCampaignBytes, accepted);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "engine/app/app.h"
 #include "engine/app/app_links.h"
@@ -207,8 +208,8 @@ bool CMod_ResourceInst::LoadCampaignPictures() {
     if (!file) return FailLoading(path, ReadFailure(path));
     if (file->size == 0) return FailLoading(path, "empty");
     // Decoding one of a few thousand pixels a side would take gigabytes at every start.
-    if (!CampaignPictureFitsScreen(file->data, file->size))
-      return FailLoading(path, "not a picture of at most the screen's size");
+    const std::string refusal = CampaignPictureRefusal(file->data, file->size);
+    if (!refusal.empty()) return FailLoading(path, refusal.c_str());
     DSTextureHandle texture;
     if (!LoadTextureMemoryDefault(file->data, file->size, texture))
       return FailLoading(path, "not a picture that loads as a texture");

@@ -1,6 +1,8 @@
 // The title on the screen driver: how credits and touches act in each state, the logos, the
 // attract's way to the demonstration, and the branch after a play.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -392,6 +394,54 @@ TEST_F(TitleTest, WithoutACodeTheOfferRunsEmptyAndCountsNothing) {
   Frame(*t);
   EXPECT_EQ(Record().qrIssued, 3u);
   EXPECT_EQ(AppErrorCode(), 0);
+}
+
+// A campaign picture of a monitor's size (1920 x 1080) is drawn at its own size, centred: the
+// screen shows its middle 1024 x 768 and what lies beyond is cut. The picture's middle is
+// green with a blue mark at its top-left corner; the part beyond the screen is red.
+TEST_F(TitleTest, TheOfferShowsACampaignPictureLargerThanTheScreenAtItsOwnSizeCentred) {
+  constexpr uint32_t kW = 1920, kH = 1080, kLeft = (kW - 1024) / 2, kTop = (kH - 768) / 2;
+  std::vector<uint8_t> bmp(54 + size_t{kW} * kH * 3, 0);
+  const uint32_t header[] = {uint32_t(bmp.size()), 0, 54, 40, kW, kH, 0x180001, 0, 0, 0, 0, 0, 0};
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  std::memcpy(&bmp[2], header, sizeof header);
+  for (uint32_t y = 0; y < kH; ++y) {
+    for (uint32_t x = 0; x < kW; ++x) {
+      const bool inside = x >= kLeft && x < kLeft + 1024 && y >= kTop && y < kTop + 768;
+      const bool mark = inside && x < kLeft + 16 && y < kTop + 16;
+      const uint32_t rgb = mark ? 0x0000FF : inside ? 0x00C000 : 0xFF0000;
+      uint8_t* p = &bmp[54 + (size_t{kH - 1 - y} * kW + x) * 3];  // rows bottom-up, B G R
+      p[0] = rgb & 0xFF;
+      p[1] = rgb >> 8 & 0xFF;
+      p[2] = rgb >> 16 & 0xFF;
+    }
+  }
+  OfferCodes(false);
+  DSTextureHandle picture;
+  ASSERT_TRUE(LoadTextureMemoryDefault(bmp.data(), bmp.size(), picture));
+  Resident().campaignTextures = {DSTextureHandle(), picture};
+  auto t = Title(1);
+  ASSERT_TRUE(RunToState(*t, TITLE_QR_OFFER, 8));
+  const uint32_t offerAt = Elapsed();
+  RunUntil(*t, [&] { return Elapsed() - offerAt >= 2400; }, 400);  // slid in
+  Frame(*t);
+  auto is = [](uint32_t p, uint32_t rgb) {
+    for (int shift : {0, 8, 16}) {
+      const int want = static_cast<int>(rgb >> shift & 0xFF), got = static_cast<int>(p >> shift & 0xFF);
+      if (std::abs(want - got) > 40) return false;
+    }
+    return true;
+  };
+  const struct {
+    int x, y;
+    uint32_t rgb;
+  } points[] = {{2, 2, 0x0000FF}, {13, 13, 0x0000FF}, {20, 20, 0x00C000}, {1018, 6, 0x00C000},
+                {6, 600, 0x00C000}, {1018, 600, 0x00C000}, {300, 300, 0x00C000}};
+  for (const auto& pt : points) {
+    const uint32_t p = Pixel(pt.x, pt.y);
+    EXPECT_TRUE(is(p, pt.rgb)) << "at (" << pt.x << ", " << pt.y << "): " << std::hex << p << ", not " << pt.rgb;
+  }
 }
 
 // ---- the numbers ----

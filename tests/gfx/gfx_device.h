@@ -12,7 +12,6 @@
 #include "engine/core/startup.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
-#include "engine/picture/image_buf.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_device_testing.h"
@@ -25,16 +24,33 @@ inline plat::LRESULT Proc(plat::Window* w, uint32_t m, plat::WPARAM wp, plat::LP
   return plat::DefWindowProc(w, m, wp, lp);
 }
 
-// A 32-bit BMP file image of `pic` (rows bottom-up, alpha kept).
+// A 32-bit BMP file image of `pic` (rows bottom-up) whose header's bit fields name the alpha,
+// as paint programs write a picture with alpha: a BI_RGB BMP's fourth bytes are padding.
 inline std::vector<uint8_t> BmpOf(const plat::Picture& pic) {
-  DSImageBuf buf;
-  buf.Set(static_cast<uint16_t>(pic.width), static_cast<uint16_t>(pic.height), pic.width * 4);
-  buf.Allocate(pic.argb.size() * 4);
+  constexpr uint32_t kHeader = 108, kOffset = 14 + kHeader;
+  const uint32_t pixelBytes = pic.width * pic.height * 4;
+  std::vector<uint8_t> b(kOffset + pixelBytes, 0);
+  auto put = [&b](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, kOffset + pixelBytes, 4);
+  put(10, kOffset, 4);
+  put(14, kHeader, 4);
+  put(18, pic.width, 4);
+  put(22, pic.height, 4);
+  put(26, 1, 2);
+  put(28, 32, 2);
+  put(30, 3, 4);  // BI_BITFIELDS
+  put(34, pixelBytes, 4);
+  put(54, 0x00FF0000u, 4);
+  put(58, 0x0000FF00u, 4);
+  put(62, 0x000000FFu, 4);
+  put(66, 0xFF000000u, 4);
   for (uint32_t y = 0; y < pic.height; ++y)
-    std::memcpy(buf.pixels.data() + (pic.height - 1 - y) * buf.stride, &pic.argb[y * pic.width], pic.width * 4);
-  std::vector<uint8_t> bmp(WriteBmp(buf, nullptr));
-  WriteBmp(buf, bmp.data());
-  return bmp;
+    std::memcpy(&b[kOffset + size_t{pic.height - 1 - y} * pic.width * 4], &pic.argb[size_t{y} * pic.width], pic.width * 4);
+  return b;
 }
 
 inline plat::Picture Noise(uint32_t w, uint32_t h, uint32_t seed) {

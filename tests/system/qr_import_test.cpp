@@ -246,24 +246,29 @@ TEST_F(QrImportTest, ListWithAPayloadNoCodeHoldsIsRefused) {
   }
 }
 
-// A campaign picture is shown as it is, so one larger than the screen is refused from its
-// header (decoding an 8192 x 8192 picture takes gigabytes at every start): the old picture
-// stays, and the drive's copy too.
-TEST_F(QrImportTest, CampaignPictureLargerThanTheScreenIsRefused) {
+// The title shows a campaign picture at its own size, centred, and cuts what lies beyond the
+// screen: pictures up to 2048 x 2048 are taken in, a monitor's own size among them. A larger
+// one is refused from its header (decoding an 8192 x 8192 picture takes gigabytes at every
+// start), with one line on stderr that names the drive's file, its size and the limit; the
+// old picture stays, and the drive's copy too.
+TEST_F(QrImportTest, CampaignPicturesUpTo2048ASideAreTakenIn) {
   qr_.SetPictureCheck([](const std::vector<uint8_t>&) { return true; });  // every picture decodes
   struct Case {
     const char* what;
     std::string bytes;
-    bool imported;
+    const char* refusal;  // null: taken in
   } cases[] = {
-      {"PNG of 8192 x 8192", PngOf(8192, 8192), false},
-      {"run-length PIC of 8192 x 8192", PicOf(8192, 8192), false},
-      {"PNG one column wider than the screen", PngOf(1025, 768), false},
-      {"BMP one row higher than the screen", BmpOf(1024, 769), false},
-      {"PIC one row higher than the screen", PicOf(1024, 769), false},
-      {"PNG of the screen's size", PngOf(1024, 768), true},
-      {"BMP of the screen's size", BmpOf(1024, 768), true},
-      {"PIC of 640 x 328", PicOf(640, 328), true},
+      {"PNG of 8192 x 8192", PngOf(8192, 8192), "8192 x 8192 pixels, over the limit of 2048 x 2048"},
+      {"run-length PIC of 8192 x 8192", PicOf(8192, 8192), "8192 x 8192 pixels, over the limit of 2048 x 2048"},
+      {"PNG one column wider than 2048", PngOf(2049, 768), "2049 x 768 pixels, over the limit of 2048 x 2048"},
+      {"BMP one row higher than 2048", BmpOf(600, 2049), "600 x 2049 pixels, over the limit of 2048 x 2048"},
+      {"PIC one row higher than 2048", PicOf(1024, 2049), "1024 x 2049 pixels, over the limit of 2048 x 2048"},
+      {"PNG of 1280 x 1024", PngOf(1280, 1024), nullptr},
+      {"PNG of 1920 x 1080", PngOf(1920, 1080), nullptr},
+      {"BMP of 600 x 800", BmpOf(600, 800), nullptr},
+      {"PNG of 2048 x 2048", PngOf(2048, 2048), nullptr},
+      {"BMP of the screen's size", BmpOf(1024, 768), nullptr},
+      {"PIC of 640 x 328", PicOf(640, 328), nullptr},
   };
   const fs::path stored = Media() / "CAMPAIGN" / "campaign02.bmp";
   for (const Case& c : cases) {
@@ -271,13 +276,63 @@ TEST_F(QrImportTest, CampaignPictureLargerThanTheScreenIsRefused) {
     const fs::path d = Drive('d');
     WriteText(d / "campaign02.bmp", c.bytes);
     uint32_t count = 0;
+    testing::internal::CaptureStderr();
     qr_.ImportFromDrives(count);
-    EXPECT_EQ(ReadText(stored) == c.bytes, c.imported) << c.what;
-    EXPECT_EQ(ReadText(stored) == "old", !c.imported) << c.what;
-    EXPECT_EQ(fs::exists(d / "campaign02.bmp"), !c.imported) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    const bool imported = c.refusal == nullptr;
+    EXPECT_EQ(ReadText(stored) == c.bytes, imported) << c.what;
+    EXPECT_EQ(ReadText(stored) == "old", !imported) << c.what;
+    EXPECT_EQ(fs::exists(d / "campaign02.bmp"), !imported) << c.what;
     EXPECT_FALSE(fs::exists(Media() / "CAMPAIGN" / "campaign02.bmp.new")) << c.what;
+    if (imported) {
+      EXPECT_EQ(err, "") << c.what;
+    } else {
+      EXPECT_EQ(err, std::string("d:\\campaign02.bmp: not taken in: ") + c.refusal +
+                         "; it stays on the drive and the stored one stays in use\n")
+          << c.what;
+    }
     fs::remove_all(d);
   }
+}
+
+// Every campaign picture a drive offers and the import does not take gives one line on
+// stderr naming the drive's file and what was wrong.
+TEST_F(QrImportTest, RefusedCampaignPictureSaysWhy) {
+  qr_.SetPictureCheck([](const std::vector<uint8_t>& bytes) { return bytes.size() > 2 && bytes[0] == 'B'; });
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"no picture", "just text", "not a BMP, JPEG, PNG, TGA or PIC picture of at most 8192 x 8192"},
+      {"a PNG that does not decode", PngOf(16, 16), "damaged, or a kind of picture the cabinet does not decode"},
+  };
+  for (const auto& c : cases) {
+    WriteText(Media() / "CAMPAIGN" / "campaign01.bmp", "old");
+    const fs::path d = Drive('e');
+    WriteText(d / "campaign01.bmp", c.bytes);
+    uint32_t count = 0;
+    testing::internal::CaptureStderr();
+    qr_.ImportFromDrives(count);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("e:\\campaign01.bmp: not taken in: ") + c.why +
+                  "; it stays on the drive and the stored one stays in use\n")
+        << c.what;
+    EXPECT_EQ(ReadText(Media() / "CAMPAIGN" / "campaign01.bmp"), "old") << c.what;
+    EXPECT_TRUE(fs::exists(d / "campaign01.bmp")) << c.what;
+    fs::remove_all(d);
+  }
+  // A picture that cannot be stored (no CAMPAIGN folder) says so.
+  fs::remove_all(Media() / "CAMPAIGN");
+  const fs::path d = Drive('f');
+  WriteText(d / "campaign02.bmp", Picture("good"));
+  uint32_t count = 0;
+  testing::internal::CaptureStderr();
+  qr_.ImportFromDrives(count);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "f:\\campaign02.bmp: not taken in: cannot be stored as Media\\CAMPAIGN\\campaign02.bmp; it stays on "
+            "the drive and the stored one stays in use\n");
+  EXPECT_TRUE(fs::exists(d / "campaign02.bmp"));
 }
 
 class QrImageTest : public QrImportTest {
