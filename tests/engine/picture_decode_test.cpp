@@ -97,8 +97,8 @@ TEST(DecodePicture, EachFormat) {
   EXPECT_NEAR(static_cast<int>(p & 0xFF), 50, 3);
 }
 
-// The converter's 32-bit BMP keeps the picture's alpha; without an alpha packet every alpha
-// byte is 0 and the picture is opaque.
+// The converter's 32-bit BMP keeps the picture's alpha, read as the texture loader reads it;
+// without an alpha packet every alpha byte is 0 and the picture is opaque.
 TEST(DecodePicture, ConvertedPicPicturesKeepOrDropAlpha) {
   Bytes pic(104, 0);
   std::memcpy(pic.data() + 88, "PICT", 4);
@@ -111,11 +111,11 @@ TEST(DecodePicture, ConvertedPicPicturesKeepOrDropAlpha) {
   Bytes bmp;
   plat::Picture out;
   ASSERT_TRUE(ConvertPicToBmp(withAlpha.data(), withAlpha.size(), bmp));
-  ASSERT_TRUE(plat::DecodePicture(bmp.data(), bmp.size(), out));
+  ASSERT_TRUE(plat::DecodePicture(bmp.data(), bmp.size(), out, plat::BmpPadding::AlphaWhenSet));
   EXPECT_EQ(out.At(0, 0), 0x800A141Eu);
   EXPECT_EQ(out.At(1, 0), 0x0028323Cu);
   ASSERT_TRUE(ConvertPicToBmp(pic.data(), pic.size(), bmp));
-  ASSERT_TRUE(plat::DecodePicture(bmp.data(), bmp.size(), out));
+  ASSERT_TRUE(plat::DecodePicture(bmp.data(), bmp.size(), out, plat::BmpPadding::AlphaWhenSet));
   EXPECT_EQ(out.At(0, 0), 0xFF0A141Eu);
   EXPECT_EQ(out.At(1, 0), 0xFF28323Cu);
 }

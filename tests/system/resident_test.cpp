@@ -478,10 +478,10 @@ TEST_F(ResidentInitTest, TheQrLimitOfTheListImportSurvivesTheSecondLoad) {
   EXPECT_EQ(RecordIn(storetest::ReadBytes(dir_ / "_KuruLog_M.log")).qrLimit, 9u);
 }
 
-// A campaign picture larger than the screen, stored before the import checked its size, does
+// A campaign picture over the import's size limit, stored before the import checked its size, does
 // not load (error 9), and its size is read from its header: decoding the 8192 x 8192 pixels of
 // this 49 KB picture took gigabytes and most of a minute at every start.
-TEST_F(ResidentInitTest, StoredCampaignPictureLargerThanTheScreenIsRefusedFromItsHeader) {
+TEST_F(ResidentInitTest, StoredCampaignPictureOverTheSizeLimitIsRefusedFromItsHeader) {
   plat::testclock::Uninstall();  // the board's threads run on the real clock
   const std::filesystem::path kit = BRG_BINARY_DIR "/cabinet/d/BRGAME";
   ASSERT_TRUE(std::filesystem::exists(kit / "hxdata" / "data.bin"))
@@ -497,7 +497,7 @@ TEST_F(ResidentInitTest, StoredCampaignPictureLargerThanTheScreenIsRefusedFromIt
   EXPECT_FALSE(module_->Init());
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_App.errorCode, ERR_DATA_SETUP_INIT);
-  EXPECT_NE(said.find("cannot load Media\\CAMPAIGN\\campaign01.bmp: not a picture of at most the screen's size"),
+  EXPECT_NE(said.find("cannot load Media\\CAMPAIGN\\campaign01.bmp: 8192 x 8192 pixels, over the limit of 2048 x 2048"),
             std::string::npos)
       << said;
 }
