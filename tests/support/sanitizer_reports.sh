@@ -3,13 +3,12 @@
 # own, and fails when any process of the test left one: a report from a program that the test
 # kills, or whose exit status it does not look at, still fails the test.
 #   sanitizer_reports.sh COMMAND [ARGS...]
-# The test programs run their leak check with the main thread alone (tests/support/test_main.cpp);
-# the programs the end-to-end tests start check at exit, where LeakSanitizer's own stop-the-world
-# tracer can crash on the threads still alive ("Tracer caught signal", "LeakSanitizer has
-# encountered a fatal error"): a fault of the tool, after which that process's leak check never
-# ran. Such a log is shown as the tool's crash, never as a report of the program's. A run with
-# one and no report of the program's runs once more and the second run's result stands; a tool
-# crash there too fails the test, as the tool's.
+# Should LeakSanitizer's own stop-the-world tracer crash ("Tracer caught signal", "LeakSanitizer
+# has encountered a fatal error"; see cmake/sanitizer_options.c and tests/support/test_main.cpp
+# for the causes mended), that is a fault of the tool, after which that process's leak check
+# never ran: its log is shown as the tool's crash, never as a report of the program's. A run
+# with one and no report of the program's runs once more and the second run's result stands; a
+# tool crash there too fails the test, as the tool's.
 set -u
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

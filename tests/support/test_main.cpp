@@ -5,9 +5,10 @@
 // their calls into nothing once they are ended.
 //
 // In the sanitizer build the leak check runs here, once the main thread is the only one left,
-// and not at exit: LeakSanitizer stops every thread of the process to read its stack, and its
-// tracer crashed now and then on the threads alive at exit ("Tracer caught signal 11"), so
-// that the process's leak check never ran.
+// and not at exit: LeakSanitizer stops every thread of the process to read its stack and
+// thread-local blocks, and at exit the renderer's threads were alive and the shader cache's
+// thread was still ending (joined by the GL driver's own exit handler just before the check).
+// Here the check cannot race a thread.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
