@@ -6,9 +6,8 @@
 //
 // In the sanitizer build the leak check runs here, once the main thread is the only one left,
 // and not at exit: LeakSanitizer stops every thread of the process to read its stack and
-// thread-local blocks, and at exit the renderer's threads were alive and the shader cache's
-// thread was still ending (joined by the GL driver's own exit handler just before the check).
-// Here the check cannot race a thread.
+// thread-local blocks, and at exit the renderer's threads were alive and others were still
+// ending as the check began. Here the check cannot race a thread.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
