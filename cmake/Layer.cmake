@@ -14,7 +14,7 @@ function(brg_test_dir target folder)
     return()
   endif()
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock brg_test_main)
   target_compile_definitions(${target} PRIVATE
     BRG_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRG_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # The tests' own code is not what is measured or shipped: built unoptimised, it compiles in

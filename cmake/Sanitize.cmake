@@ -1,6 +1,8 @@
 # The sanitizer build: every program keeps the libraries it loads at run time until it ends
-# (see keep_libraries_loaded.c), so leak reports from inside them stay named and suppressible.
-add_library(brg_keep_libraries_loaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/keep_libraries_loaded.c)
+# (see keep_libraries_loaded.c), so leak reports from inside them stay named and suppressible,
+# and starts with the runtime's defaults of sanitizer_options.c.
+add_library(brg_keep_libraries_loaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/keep_libraries_loaded.c
+            ${CMAKE_CURRENT_LIST_DIR}/sanitizer_options.c)
 
 function(brg_keep_libraries_loaded dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -8,7 +8,10 @@
 # stages' builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+cores=$(nproc)
+# The builds take CMake's own setting of their parallel jobs when it is given (a machine shared
+# with other builds); ctest runs on every core, with its own slots for the end-to-end tests.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$cores}
 only=${1:-}
 # The end-to-end tests' waits, three times as long as on an idle machine: the end-to-end tests
 # share the cores with each other and with whatever else the machine runs. A wait ends as soon
@@ -35,7 +38,7 @@ build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRG_ALL_TESTS=ON >/dev/null
   cmake --build build -j "$jobs"
 }
-tests() { (cd build && ctest --output-on-failure -j "$jobs" --timeout 600); }
+tests() { (cd build && ctest --output-on-failure -j "$cores" --timeout 600); }
 
 # One tree for the sanitizer stage and the fuzz targets, so the libraries are built once (the
 # tests' own code without the fuzzer's coverage counters). Optimised a little, as the sanitizers
@@ -49,11 +52,13 @@ sanitize_build() {
 }
 # A sanitizer report fails its test: every test (the chosen end-to-end ones carry the label
 # e2e_sanitized) runs through tests/support/sanitizer_reports.sh, which checks the report file of
-# every process the test started; a fuzz target stops at its first report.
+# every process the test started and tells a crash of LeakSanitizer's own tracer apart from a
+# report; a fuzz target stops at its first report. The test programs run their leak check at
+# the end of main with the main thread alone (tests/support/test_main.cpp).
 sanitize_tests() {
   local supp=$PWD/tests/sanitizer.supp
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$supp \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$cores" --timeout 600 \
     -L '^(platform|engine|system|game|gfx|launcher|e2e_sanitized|fuzz)$')
 }
 
@@ -63,4 +68,4 @@ stage build build
 stage tests tests
 stage sanitize-build sanitize_build
 stage sanitize-tests sanitize_tests
-[ -n "$only" ] || echo "=== all stages: $(( $(date +%s) - all_start )) s on $jobs cores"
+[ -n "$only" ] || echo "=== all stages: $(( $(date +%s) - all_start )) s on $cores cores"
