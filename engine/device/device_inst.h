@@ -72,6 +72,9 @@ class CDSDeviceInst {
 extern CDSDeviceInst* g_DeviceInst;
 extern uint32_t g_DeviceInstUseCount;
 
+// Whether there is a device to draw on: the instance, its reference and the device itself.
+bool HasDrawingDevice();
+
 bool AcquireDeviceInst(plat::GlDevice* device);
 void ReleaseDeviceInst();
 bool AttachRefDevice(CDSDeviceInst* inst, CDSRefDevice* ref);

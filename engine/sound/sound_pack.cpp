@@ -6,6 +6,7 @@
 #include "engine/sound/create_sound.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_observer.h"
+#include "platform/os/random.h"
 
 const int32_t SoundIdTable[kSoundIdCount] = {
     248, 336, 236, 169, 64,  17,  99,  140, 318, 268,  // 0-9
@@ -158,6 +159,9 @@ void StopSoundChannel(int channel) {
   if (!g_SoundManager) return;
   if (DSSoundChannel* ch = g_SoundManager->GetChannel(channel); ch && ch->HasSound()) ch->Stop();
 }
+
+bool RollSixInTen() { return plat::Rand() % 10 < 6; }
+bool CoinFlip() { return (plat::Rand() & 1) == 0; }
 
 void PlayVoiceClip(int32_t id) {
   PlayOnFree(SND_CH_VOICE_FIRST, SND_CH_VOICE_LAST, GetSound(id), GetGroupVolume(VOL_VOICE), 0, 0, 0, 0);

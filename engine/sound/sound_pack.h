@@ -66,6 +66,10 @@ void FadeOutSe(int32_t id, uint32_t ms);
 void StopSoundChannel(int channel);
 void PlayVoiceClip(int32_t id);
 void PlayVoiceClipDelayed(uint32_t delay, int32_t id);
+// The screens' choice between two voice clips, on the process generator: the first of the two
+// when rand() % 10 < 6, and an even draw for an even chance.
+bool RollSixInTen();
+bool CoinFlip();
 void PlaySeNoDemo(int32_t id, uint32_t delay, int32_t flag);
 
 // Voice lines (channels 15 and 16).

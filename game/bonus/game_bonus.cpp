@@ -6,6 +6,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/device/d3d.h"
+#include "engine/device/device_inst.h"
 #include "engine/geometry/colour.h"
 #include "engine/geometry/projection.h"
 #include "engine/input/input_manager.h"
@@ -18,7 +19,6 @@
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
 #include "game/bonus/large_teppan_camera.h"
-#include "game/bonus/screen_device.h"
 #include "game/effect/confetti.h"
 #include "game/effect/effect_pool.h"
 #include "game/screen/full_screen_background.h"
@@ -28,7 +28,6 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
-#include "system/operator/test_mode.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/services/coins.h"

@@ -6,6 +6,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/device/d3d.h"
+#include "engine/device/device_inst.h"
 #include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/render/render_state.h"
@@ -14,14 +15,12 @@
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
 #include "game/bonus/large_teppan_camera.h"
-#include "game/bonus/screen_device.h"
 #include "game/effect/confetti.h"
 #include "game/effect/effect_pool.h"
 #include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
 #include "game/screen/full_screen_background.h"
 #include "platform/os/random.h"
-#include "system/operator/test_mode.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 

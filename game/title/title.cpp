@@ -81,8 +81,6 @@ bool SpendCredit() { return ResourceInst() && ResourceInst()->SpendCredit(); }
 
 }  // namespace
 
-bool CoinFlip() { return (plat::Rand() & 1) == 0; }
-
 void CMod_Title::Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from,
                         bool reversed) {
   s.startColour = from;

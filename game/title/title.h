@@ -169,6 +169,3 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   static void Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from,
                      bool reversed);
 };
-
-// True when the generator draws an even number.
-bool CoinFlip();

@@ -10,7 +10,6 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/ui/menu.h"
-#include "platform/os/random.h"
 #include "system/operator/operator_host.h"
 #include "system/operator/test_menu.h"
 #include "system/record/sys_info.h"
@@ -62,8 +61,6 @@ void StopAllSounds() {
 }
 
 }  // namespace
-
-bool RollSixInTen() { return plat::Rand() % 10 < 6; }
 
 VolumeCheckSound VolumeCheckFor(int32_t step, bool sixInTen) {
   switch (step) {

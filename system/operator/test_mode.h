@@ -28,8 +28,6 @@ struct VolumeCheckSound {
 };
 // Step 0..3; sixInTen: the 6-in-10 roll that picks the first of two voices.
 VolumeCheckSound VolumeCheckFor(int32_t step, bool sixInTen);
-// rand() % 10 < 6.
-bool RollSixInTen();
 
 class CMod_TestMode : public COperatorScreen {
  public:
