@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/effect/effect_pool.h"
-#include "game/title/title.h"
 #include "platform/os/random.h"
 
 namespace {
@@ -19,17 +18,17 @@ void COPTEPPAN::Notify(uint32_t hole) {
     float position[3];
     float size = 0;
     GetHoleInfo(hole, position, &size);
-    owner->trays.AddServedBall(position, size);
+    owner->ServeBall(position, size);
     served += 1;
-    owner->servedDisp.SetNumber(static_cast<int32_t>(served), 0);
+    owner->ShowServed(served);
   }
   CTEPPAN::Notify(hole);
 }
 
 void COPTEPPAN::EmptyTray() {
   if (owner) {
-    owner->trays.Receiving().count = 0;
-    owner->servedDisp.SetNumber(0, 0);
+    owner->SetTrayBalls(0);
+    owner->ShowServed(0);
   }
   served = 0;
 }
@@ -38,7 +37,7 @@ void COPTEPPAN::SelectScene(int32_t scene) {
   autoPlay = 0;
   switch (scene) {
     case DEMO_SCENE_EMPTY:
-      if (owner) owner->trays.Receiving().count = 6;
+      if (owner) owner->SetTrayBalls(6);
       ApplyLayout(g_DemoLayoutEmpty, true);
       ClearScript();
       toolActive = 0;
@@ -175,9 +174,7 @@ void COPTEPPAN::RunDemoOp(const STDemoStep& s) {
     case DEMO_OP_TOOL_MOVE: MoveTool(s); break;
     case DEMO_OP_SHOW_NUMBERS:
     case DEMO_OP_HIDE_NUMBERS:
-      if (owner) {
-        owner->playTimeVisible = owner->servedVisible = s.op == DEMO_OP_SHOW_NUMBERS ? 1 : 0;
-      }
+      if (owner) owner->SetNumbersShown(s.op == DEMO_OP_SHOW_NUMBERS);
       break;
     default:
       break;

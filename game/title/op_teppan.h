@@ -11,7 +11,16 @@
 #include "game/griddle/teppan.h"
 #include "game/title/demo_script.h"
 
-class CMod_Title;
+// The owner's side: the trays the served balls fly into, the served count and the numbers.
+class DemoGriddleOwner {
+ public:
+  virtual ~DemoGriddleOwner() = default;
+  // Into the receiving tray, from the hole's place.
+  virtual void ServeBall(const float position[3], float size) = 0;
+  virtual void SetTrayBalls(uint32_t balls) = 0;
+  virtual void ShowServed(uint32_t served) = 0;
+  virtual void SetNumbersShown(bool shown) = 0;
+};
 
 // Scenes of SelectScene.
 enum DemoScene : int32_t {
@@ -50,7 +59,7 @@ class COPTEPPAN : public CTEPPAN, public DemoScriptTarget {
   // Where the tool holds the touch now.
   DSPoint ToolPoint();
 
-  CMod_Title* owner = nullptr;
+  DemoGriddleOwner* owner = nullptr;
   uint32_t served = 0;
   DemoScriptPlayer script;
   STFrameTimer spawnTimer;

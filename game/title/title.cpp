@@ -14,6 +14,7 @@
 #include "game/griddle/griddle_camera.h"
 #include "game/screen/full_screen_background.h"
 #include "game/screen/play_time_display.h"
+#include "game/title/title_motion.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/random.h"
 #include "system/record/app_link.h"
@@ -38,7 +39,6 @@ constexpr uint32_t kAttractRecheckMs = 4000;
 constexpr uint32_t kVoiceBusyRecheckMs = 100;
 constexpr uint32_t kPromptMs = 10000;
 constexpr uint32_t kBlinkOnMs = 700, kBlinkOffMs = 300;
-constexpr float kSlideDistance = 1000.0f;
 constexpr uint32_t kTrayFull = 6;
 
 const DSSpriteDef kTitleRows[] = {
@@ -81,17 +81,6 @@ bool SpendCredit() { return ResourceInst() && ResourceInst()->SpendCredit(); }
 
 }  // namespace
 
-void CMod_Title::Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from,
-                        bool reversed) {
-  s.startColour = from;
-  s.targetColour = kWhite;
-  if (reversed) {
-    s.MoveToAndRunMode(delay, ms, dx, dy, scale, 0.0f);
-  } else {
-    s.StartMotion(delay, ms, dx, dy, scale, 0.0f);
-  }
-}
-
 CMod_Title::CMod_Title(CMyApp* app, int32_t v) : CMod_GameBase(app, v) { logo.owner = this; }
 
 CMod_Title::~CMod_Title() = default;
@@ -120,20 +109,12 @@ bool CMod_Title::Init() {
   touchPrompt.SetupFromDef(kTouchPromptRow[0]);
   touchPrompt.onTime = kBlinkOnMs;
   touchPrompt.offTime = kBlinkOffMs;
-  campaign.sprites.clear();
-
-  rankQrTimer = STTweenTimer{};
-  if (afterPlay && !(AppFeatureMask() & FEATURE_NO_QR) && ResourceInst() && ResourceInst()->record.qrSwitch != 0 &&
-      ResourceInst()->record.qrIssued < ResourceInst()->record.qrLimit)
-    InitCampaign();
+  qrOffer.Init(afterPlay != 0);
   // Module 1 prepares the next code while it runs; a code that cannot be made is recorded
   // and counts as used up, and the title goes on.
   if (!afterPlay) MakeResidentTitleQrTexture();
 
-  logIndex = 0;
-  logCount = 0;
-  noren.Init();
-  ShowLatestPlay(true);
+  latestPlay.Init();
   griddle.owner = this;
   griddle.Init(this);
   griddle.script.Clear();
@@ -192,7 +173,7 @@ void CMod_Title::Release() {
 
 int CMod_Title::Update() {
   CMod_GameBase::Update();
-  if (!g_DeviceInst) return 0;
+  if (!HasDrawingDevice()) return 0;
   const float dt = static_cast<float>(timer.lastDelta);
   CheckCoin();
   HandleTouch();
@@ -201,17 +182,16 @@ int CMod_Title::Update() {
   touchPrompt.Update(dt);
   coinSpr.UpdateCoinMode(ResidentSysInfo());
   coinSpr.Update(dt);
-  campaign.Update(dt);
-  qrCountdown.Update(dt);
-  UpdateLatestPlay(dt);
-  UpdateRankQr();
+  qrOffer.Update(dt);
+  latestPlay.Update(dt);
+  qrOffer.UpdateRankQr();
   griddle.Update(dt);
   trays.Update(dt);
   return 1;
 }
 
 void CMod_Title::Draw(CD3D*) {
-  if (!g_DeviceInst) return;
+  if (!HasDrawingDevice()) return;
   DSRenderState rs;
   if (!BeginLitDraw(rs)) return;
   rs.Restore(rs);
@@ -224,8 +204,10 @@ void CMod_Title::Draw(CD3D*) {
   griddle.DrawSprites();
   trays.DrawSprites();
   DrawEffects(rs.device);
-  if (servedVisible) DrawSprites(servedDisp.cells);
-  if (playTimeVisible) DrawSprites(playTimeDisp.cells);
+  if (numbersShown) {
+    DrawSprites(servedDisp.cells);
+    DrawSprites(playTimeDisp.cells);
+  }
   griddle.DrawTools();
   // The pick lies above the plate's other tools.
   if (griddle.pick.texture && griddle.pick.visible && (griddle.pick.vtx[0].colour >> 24) != 0) griddle.pick.Draw();
@@ -233,10 +215,9 @@ void CMod_Title::Draw(CD3D*) {
   table.Draw();
   if (touchPrompt.visible && touchPrompt.on) touchPrompt.Draw();
   if (coinSpr.visible && coinSpr.on) coinSpr.Draw();
-  noren.Draw(rs);
+  latestPlay.Draw(rs);
   rs.Set2D();
-  campaign.Draw();
-  if (qrCountdownVisible) DrawSprites(qrCountdown.cells);
+  qrOffer.Draw();
   for (const CDS_Sprite& s : logoSprites)
     if (s.visible) s.Draw();
   DrawDebugOverlay("## ( Opening Title )");
@@ -251,14 +232,29 @@ void CMod_Title::StartTitleMusic() {
 
 // ---- credits and touches ----
 
+bool CMod_Title::InAttract() const {
+  switch (state) {
+    case TITLE_BOOT:
+    case TITLE_LOGOS:
+    case TITLE_ATTRACT_START:
+    case TITLE_ATTRACT:
+    case TITLE_DEMO:
+    case TITLE_DEMO_PAGES:
+    case TITLE_DEMO_END:
+    case TITLE_DEMO_SKIPPED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool CMod_Title::CheckCoin() {
   if (!HasResident()) return false;
   const uint32_t plays = Credits() / kCreditsPerPlay;
   if (plays == playsSeen) return false;
   const bool edge = playsSeen == 0 && plays > 0;
   playsSeen = plays;
-  const bool attract = (state >= TITLE_BOOT && state <= TITLE_ATTRACT) || (state >= TITLE_DEMO && state <= TITLE_DEMO_SKIPPED);
-  if (!edge || !attract) return false;
+  if (!edge || !InAttract()) return false;
   if (SpendCredit()) {
     PlaySeNoDemo(SE_PLAY_BOUGHT, 300, 1);
     nextState = TITLE_PLAY_BOUGHT;
@@ -289,7 +285,7 @@ bool CMod_Title::HandleTouch() {
       }
       break;
     case TITLE_ATTRACT:
-      if (!TouchOnCurtain()) Spend();
+      if (!latestPlay.Touch(touchXf, touchYf)) Spend();
       break;
     case TITLE_AFTER_PLAY:
     case TITLE_CODES_USED_UP:
@@ -300,7 +296,7 @@ bool CMod_Title::HandleTouch() {
     case TITLE_START_PLAY:
       break;
     case TITLE_QR_OFFER:
-      ShortenQrOffer();
+      qrOffer.ShortenOffer();
       break;
     case TITLE_START_PROMPT:
       PlaySe(SE_START_TOUCH);
@@ -334,11 +330,11 @@ void CMod_Title::OnStep() {
     case TITLE_ATTRACT_START: StepAttractStart(k); break;
     case TITLE_ATTRACT: StepAttract(k); break;
     case TITLE_AFTER_PLAY: StepAfterPlay(k); break;
-    case TITLE_CODES_USED_UP: StepCodesUsedUp(k); break;
-    case TITLE_CODES_USED_UP_END: StepCodesUsedUpEnd(k); break;
-    case TITLE_QR_OFFER: StepQrOffer(k); break;
-    case TITLE_QR_OFFER_END: StepQrOfferEnd(k); break;
-    case TITLE_QR_OFF: StepQrOff(k); break;
+    case TITLE_CODES_USED_UP: qrOffer.StepCodesUsedUp(k); break;
+    case TITLE_CODES_USED_UP_END: qrOffer.StepCodesUsedUpEnd(k); break;
+    case TITLE_QR_OFFER: qrOffer.StepOffer(k); break;
+    case TITLE_QR_OFFER_END: qrOffer.StepOfferEnd(k); break;
+    case TITLE_QR_OFF: qrOffer.StepQrOff(k); break;
     case TITLE_PLAY_BOUGHT: StepPlayBought(k); break;
     case TITLE_START_PROMPT: StepStartPrompt(k); break;
     case TITLE_DEMO: StepDemo(k); break;
@@ -435,7 +431,7 @@ void CMod_Title::StepDemoSkipped(uint32_t k) {
 
 void CMod_Title::Greet() {
   int32_t first;
-  if (plat::Rand() % 10 < 6) {
+  if (RollSixInTen()) {
     first = CoinFlip() ? CLIP_GREETING_1 : CLIP_GREETING_2;
   } else {
     first = CoinFlip() ? CLIP_GREETING_3 : CLIP_GREETING_4;
@@ -459,7 +455,7 @@ void CMod_Title::StepAttract(uint32_t k) {
   if (!attractTimer.Tick()) return;
   // The demonstration waits for the curtain to have shown every entry, for the rank QR
   // notice to be gone and for a voice line to end.
-  if (cycleDone && !rankQrTimer.IsRunning()) {
+  if (latestPlay.CycleDone() && !qrOffer.RankQrShown()) {
     if (!IsVoicePlaying()) {
       nextState = TITLE_DEMO;
     } else {
@@ -538,10 +534,10 @@ void CMod_Title::StepPlayBought(uint32_t k) {
 void CMod_Title::StepDemoPages(uint32_t k) {
   // A page pops in from the upper right and out again the same way.
   auto popIn = [this](int row) {
-    if (CDS_AnimeSpr* s = table.At(row)) Motion(*s, 0, 200, 131, -98, 0.0f, kClearWhite, false);
+    if (CDS_AnimeSpr* s = table.At(row)) TitleMotion(*s, 0, 200, 131, -98, 0.0f, kClearWhite, false);
   };
   auto popOut = [this](int row) {
-    if (CDS_AnimeSpr* s = table.At(row)) Motion(*s, 0, 200, 131, -98, 0.0f, kClearWhite, true);
+    if (CDS_AnimeSpr* s = table.At(row)) TitleMotion(*s, 0, 200, 131, -98, 0.0f, kClearWhite, true);
   };
   auto page = [this, &popIn](int n) {
     popIn(TITLE_ROW_PAGE1 + n);
@@ -620,10 +616,8 @@ void CMod_Title::StepDemoEnd(uint32_t k) {
   veil.SetFullScreen();
   logo.Reset();
   griddle.SelectScene(DEMO_SCENE_EMPTY);
-  logIndex = 0;
-  ShowLatestPlay(true);
-  panelMode = PANEL_WAITING;
-  panelTimer.wait = kPanelMs;
+  latestPlay.Restart();
+  latestPlay.Hold();
   if (skip) {
     nextState = TITLE_DEMO_SKIPPED;
   } else {
@@ -653,34 +647,25 @@ void CMod_Title::SetTableHidden() {
   for (CDS_AnimeSpr& s : table.sprites) s.visible = 0;
 }
 
-void CMod_Title::SetNumbersShown(bool shown) {
-  playTimeVisible = shown ? 1 : 0;
-  servedVisible = shown ? 1 : 0;
-}
-
 void CMod_Title::ShowStateVisuals() {
   switch (state) {
     case TITLE_RESET:
     case TITLE_BOOT:
-      panelMode = PANEL_WAITING;
-      panelTimer.wait = kPanelMs;
+      latestPlay.Hold();
       SetTableHidden();
       coinSpr.visible = 0;
       touchPrompt.visible = 0;
       SetNumbersShown(false);
       SetTray(kTrayFull, 1);
-      qrCountdownVisible = 0;
+      qrOffer.HideCountdown();
       SlideCreditPanel(kCreditPanelAuto, true);
       break;
     case TITLE_ATTRACT_START:
-      HideQrOffer();
+      qrOffer.Hide();
       Hide(table.At(TITLE_ROW_USED_UP));
-      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_LOGO)) Motion(*s, 1000, 400, 0, 0, 0.0f, kClearWhite, false);
-      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_CORNER)) Motion(*s, 2500, 500, 0, 0, 1.0f, kClearWhite, false);
-      if (panelMode == PANEL_WAITING) {
-        panelMode = PANEL_DROP;
-        panelTimer.wait = 2800;
-      }
+      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_LOGO)) TitleMotion(*s, 1000, 400, 0, 0, 0.0f, kClearWhite, false);
+      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_CORNER)) TitleMotion(*s, 2500, 500, 0, 0, 1.0f, kClearWhite, false);
+      latestPlay.DropAfter(2800);
       SlideCreditPanel(kCreditPanelIn, true);
       Wait(3800);
       break;
@@ -689,41 +674,14 @@ void CMod_Title::ShowStateVisuals() {
       for (int row : {TITLE_ROW_LOGO, TITLE_ROW_CORNER})
         if (CDS_AnimeSpr* s = table.At(row)) s->visible = 1;
       coinSpr.visible = 1;
-      panelMode = PANEL_SHOWN;
-      panelTimer.wait = kPanelMs;
+      latestPlay.StartCycle();
       break;
     case TITLE_AFTER_PLAY:
-      HideQrOffer();
+      qrOffer.Hide();
       SlideCreditPanel(kCreditPanelOut, true);
       for (int row : {TITLE_ROW_LOGO, TITLE_ROW_CORNER, TITLE_ROW_USED_UP}) Hide(table.At(row));
-      MoveCurtain(1, 0, -kNorenOpenDrop, false);
-      panelMode = PANEL_RESTING;
-      panelTimer.wait = kPanelMs;
+      latestPlay.PutInPlace();
       Wait(0);
-      break;
-    case TITLE_CODES_USED_UP:
-      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_USED_UP)) Motion(*s, 1000, 1000, 0, kSlideDistance, 1.0f, kClearWhite, false);
-      Wait(3000);
-      break;
-    case TITLE_CODES_USED_UP_END:
-      SlideCreditPanel(kCreditPanelIn, true);
-      if (CDS_AnimeSpr* s = table.At(TITLE_ROW_USED_UP)) Motion(*s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);
-      Wait(2000);
-      break;
-    case TITLE_QR_OFFER:
-      qrCountdownVisible = 1;
-      qrCountdown.StartMotion(1000, kClearWhite, 1000, 0, kSlideDistance, false);
-      for (CDS_AnimeSpr& s : campaign.sprites) Motion(s, 1000, 1000, 0, kSlideDistance, 1.0f, kClearWhite, false);
-      Wait(2500);
-      break;
-    case TITLE_QR_OFFER_END:
-      qrCountdown.StartMotion(0, kClearWhite, 1000, 0, 0, true);
-      for (CDS_AnimeSpr& s : campaign.sprites) Motion(s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);
-      Wait(2000);
-      break;
-    case TITLE_QR_OFF:
-      SlideCreditPanel(kCreditPanelIn, true);
-      Wait(1500);
       break;
     case TITLE_PLAY_BOUGHT:
     case TITLE_DEMO:
@@ -732,15 +690,12 @@ void CMod_Title::ShowStateVisuals() {
       coinSpr.visible = 0;
       SetNumbersShown(true);
       SetTray(0, 0);
-      logIndex = 0;
-      ShowLatestPlay(true);
+      latestPlay.Restart();
       break;
     default:
       break;
   }
 }
-
-// ---- the latest-play panel ----
 
 // ---- the demonstration griddle and the trays ----
 

@@ -4,11 +4,10 @@
 // the panel for used-up codes, or nothing with QR codes off. Both then run the attract: the
 // title over the demonstration griddle, the latest-play curtain, voice lines and, after at
 // least 75 s, the three-page demonstration. Credits buy a play: the start prompt, then
-// module 2. The QR offer and the rank QR notice are in title_qr_offer.cpp, the latest-play
-// panel in title_latest_play.cpp.
+// module 2. The QR screens and the rank QR notice are CTitleQrOffer (title_qr_offer.h), the
+// latest-play panel CTitleLatestPlay (title_latest_play.h), the griddle COPTEPPAN.
 #include <cstdint>
 
-#include "engine/geometry/tween_timer.h"
 #include "engine/module/frame_timer.h"
 #include "engine/module/game_base.h"
 #include "engine/sound/sound_buffer.h"
@@ -17,32 +16,33 @@
 #include "engine/sprite/fade_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/str_disp.h"
-#include "engine/text/str_disp_anime.h"
-#include "game/curtain/noren_anime.h"
 #include "game/griddle/fune_tray.h"
 #include "game/title/coin_spr.h"
 #include "game/title/logo_anime.h"
 #include "game/title/op_teppan.h"
+#include "game/title/title_latest_play.h"
+#include "game/title/title_qr_offer.h"
 
+// The title's states: what the screen does in each.
 enum TitleState : int32_t {
-  TITLE_RESET = -1,
-  TITLE_BOOT = 0,
-  TITLE_LOGOS = 1,
-  TITLE_ATTRACT_START = 2,
-  TITLE_ATTRACT = 3,
-  TITLE_AFTER_PLAY = 4,
-  TITLE_CODES_USED_UP = 5,
-  TITLE_CODES_USED_UP_END = 6,
-  TITLE_QR_OFFER = 7,
-  TITLE_QR_OFFER_END = 8,
-  TITLE_QR_OFF = 9,
-  TITLE_PLAY_BOUGHT = 10,
-  TITLE_START_PROMPT = 11,
-  TITLE_DEMO = 12,
-  TITLE_DEMO_PAGES = 13,
-  TITLE_DEMO_END = 14,
-  TITLE_DEMO_SKIPPED = 15,
-  TITLE_START_PLAY = 16,
+  TITLE_RESET = -1,              // a fresh screen: everything hidden, then as the boot
+  TITLE_BOOT = 0,                // the griddle starts silent under a clear screen; the logos begin
+  TITLE_LOGOS = 1,               // the logo sequence runs; then the griddle sizzles up
+  TITLE_ATTRACT_START = 2,       // the logo and the corner grow in over the veil, the music and a greeting
+  TITLE_ATTRACT = 3,             // the attract: the coin picture, the curtain's cycle, voice lines; after 75 s the demonstration
+  TITLE_AFTER_PLAY = 4,          // the end-of-play jingle and voice, the payout; then the QR branch
+  TITLE_CODES_USED_UP = 5,       // the used-up panel slides up, the rank QR notice shows
+  TITLE_CODES_USED_UP_END = 6,   // the used-up panel slides away; then the attract
+  TITLE_QR_OFFER = 7,            // a code on the campaign picture with its 120 s countdown; a touch takes 10 s off
+  TITLE_QR_OFFER_END = 8,        // the picture slides away, the music fades; then the attract
+  TITLE_QR_OFF = 9,              // QR codes off: a pause, the credit panel back; then the attract
+  TITLE_PLAY_BOUGHT = 10,        // a play bought: the sounds end, black, then the touch prompt over the auto-playing griddle
+  TITLE_START_PROMPT = 11,       // the touch prompt for up to 10 s; a touch starts the play at once
+  TITLE_DEMO = 12,               // to black into the demonstration's music and page layout
+  TITLE_DEMO_PAGES = 13,         // the three pages pop in with their voices as the griddle shows each move
+  TITLE_DEMO_END = 14,           // to black; back to the first latest-play entry
+  TITLE_DEMO_SKIPPED = 15,       // after a touch in the pages: the title without the logos; then the attract
+  TITLE_START_PLAY = 16,         // the music ends, the screen turns white; then the normal game
 };
 
 // Rows of the title table.
@@ -57,20 +57,8 @@ enum TitleRow : int {
   TITLE_ROW_RANK_FRAME = 7,
   TITLE_ROW_RANK_QR = 8,
 };
-enum CampaignRow : int { CAMPAIGN_ROW_PICTURE = 0, CAMPAIGN_ROW_CODE = 1 };
 
-// The latest-play panel's modes.
-enum PanelMode : uint32_t {
-  PANEL_DROP = 0,      // the curtain drops into place at the next firing
-  PANEL_RESTING = 1,
-  PANEL_WAITING = 2,
-  PANEL_SHOWN = 3,     // shown: may be opened, then goes on to the next entry
-  PANEL_SLIDING = 4,   // sliding out to the right
-};
-// How long the latest-play panel rests on one entry.
-inline constexpr uint32_t kPanelMs = 12000;
-
-class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
+class CMod_Title : public CMod_GameBase, public LogoAnimeOwner, public DemoGriddleOwner {
  public:
   CMod_Title(CMyApp* app, int32_t variant);
   ~CMod_Title() override;
@@ -81,71 +69,51 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   void Draw(CD3D* d3d) override;
   void OnStep() override;
 
+  // New credits: in the attract states a play is bought at once. Credits that stand wait for
+  // a touch.
   bool CheckCoin();
   bool HandleTouch();
-  void ShowStateVisuals();
-  void ShowRankQr(bool show, bool animate);
-  void UpdateRankQr();
-  void ShowLatestPlay(bool placeAbove);
-  void UpdateLatestPlay(float dt);
+  // The rank QR notice: shown for 60 s, or taken away.
+  void ShowRankQr(bool show, bool animate) { qrOffer.ShowRankQr(show, animate); }
 
   CDS_Sprite& LogoSprite(int n) override { return logoSprites[n - 1]; }
   const std::vector<DSTextureHandle>& LogoTextures() const override { return textures; }
   void StartTitleMusic() override;
 
-  uint8_t afterPlay = 0;
-  CDS_Sprite logoSprites[3];
-  CLogoAnime logo;
-  CNumDisp playTimeDisp;
-  uint8_t playTimeVisible = 0;
-  CNumDisp servedDisp;
-  uint8_t servedVisible = 0;
-  STFrameTimer attractTimer;
-  int32_t pageVoice = 0;
-  uint8_t skip = 0;
-  uint32_t playsSeen = 0;
-  STTweenTimer rankQrTimer;
-  uint32_t logIndex = 0;
-  uint32_t logCount = 0;
-  uint32_t panelMode = PANEL_WAITING;
-  STFrameSync panelTimer;
-  uint8_t cycleDone = 0;
-  CDS_Sprite background;
-  CDS_FadeSprite veil;
-  CDS_AnimeSprTbl table;
-  CDS_AnimeSprTbl campaign;
-  CoinSpr coinSpr;
-  CBlinkSpr touchPrompt;
-  CNorenAnime noren;
-  COPTEPPAN griddle;
-  CFuneTrayHolder trays;
-  DSSoundHandle music;
-  uint32_t voiceCountdown = 0;
-  float campaignRect[4] = {0, 0, 0, 0};
-  CNumDispAnime qrCountdown;
-  uint8_t qrCountdownVisible = 0;
-  STTweenTimer qrTimer;
-  uint8_t qrSkipAllowed = 0;
+  // What the screen shows, for its tests to look at.
+  uint32_t PlaysSeen() const { return playsSeen; }
+  bool PagesSkipped() const { return skip != 0; }
+  const CLogoAnime& Logo() const { return logo; }
+  const CDS_AnimeSpr* TableRow(int row) { return table.At(row); }
+  const CNumDisp& PlayTimeDisplay() const { return playTimeDisp; }
+  const CNumDisp& ServedDisplay() const { return servedDisp; }
+  bool NumbersShown() const { return numbersShown != 0; }
+  uint32_t TrayBalls() { return trays.Receiving().count; }
+  const CTitleLatestPlay& LatestPlay() const { return latestPlay; }
+  uint32_t QrOfferRemaining() { return qrOffer.OfferRemaining(); }
+  // The demonstration griddle, which its own tests drive scene by scene.
+  COPTEPPAN& Griddle() { return griddle; }
 
  private:
+  // The griddle's side.
+  void ServeBall(const float position[3], float size) override { trays.AddServedBall(position, size); }
+  void SetTrayBalls(uint32_t balls) override { trays.Receiving().count = balls; }
+  void ShowServed(uint32_t served) override { servedDisp.SetNumber(static_cast<int32_t>(served), 0); }
+  // Both number displays, the play time and the served count.
+  void SetNumbersShown(bool shown) override { numbersShown = shown ? 1 : 0; }
+
+  // The states in which new credits buy a play: the logos, the attract and the demonstration.
+  bool InAttract() const;
   void InitDisplays();
-  void InitCampaign();
   void Spend();
-  void IssueQrCode();
-  // A touch during the QR offer, once skipping is allowed, takes 10 s off it.
-  void ShortenQrOffer();
   void Greet();
-  // One step of each state, k the steps already run in it.
+  // One step of each state, k the steps already run in it (the QR screens' steps are the
+  // QR offer's).
   void StepBoot(uint32_t k);
   void StepLogos();
   void StepAttractStart(uint32_t k);
   void StepAttract(uint32_t k);
   void StepAfterPlay(uint32_t k);
-  void StepCodesUsedUp(uint32_t k);
-  void StepCodesUsedUpEnd(uint32_t k);
-  void StepQrOffer(uint32_t k);
-  void StepQrOfferEnd(uint32_t k);
-  void StepQrOff(uint32_t k);
   void StepPlayBought(uint32_t k);
   void StepStartPrompt(uint32_t k);
   void StepDemo(uint32_t k);
@@ -153,19 +121,34 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner {
   void StepDemoEnd(uint32_t k);
   void StepDemoSkipped(uint32_t k);
   void StepStartPlay(uint32_t k);
+  // The visual set-up of the state just entered (may set the wait).
+  void ShowStateVisuals();
   // The same step again at the next call.
   void Repeat() { --stepsInState; }
   void Wait(uint32_t ms) { timer.wait = ms; }
   void SetTableHidden();
-  void SetNumbersShown(bool shown);
   void SetTray(uint32_t balls, int32_t burst);
   void MoveSizzle(float target, uint32_t msPerUnit);
-  void HideQrOffer();
-  bool TouchOnCurtain();
-  // The curtain moves to its place from an offset (reversed: from its place out to it).
-  void MoveCurtain(float ms, float dx, float dy, bool reversed);
-  // A motion of one sprite to its place from an offset, scale factor and colour (reversed:
-  // from its place out to them).
-  static void Motion(CDS_AnimeSpr& s, float delay, float ms, float dx, float dy, float scale, uint32_t from,
-                     bool reversed);
+
+  uint8_t afterPlay = 0;
+  CDS_Sprite logoSprites[3];
+  CLogoAnime logo;
+  CNumDisp playTimeDisp;
+  CNumDisp servedDisp;
+  uint8_t numbersShown = 0;
+  STFrameTimer attractTimer;
+  int32_t pageVoice = 0;
+  uint8_t skip = 0;
+  uint32_t playsSeen = 0;
+  CDS_Sprite background;
+  CDS_FadeSprite veil;
+  CDS_AnimeSprTbl table;
+  CoinSpr coinSpr;
+  CBlinkSpr touchPrompt;
+  COPTEPPAN griddle;
+  CFuneTrayHolder trays;
+  DSSoundHandle music;
+  uint32_t voiceCountdown = 0;
+  CTitleQrOffer qrOffer{TitleStage{*this, table, veil, trays}};
+  CTitleLatestPlay latestPlay;
 };

@@ -1,6 +1,4 @@
-// The title's latest-play panel: the curtain of one play-log entry drops in, may be opened by a
-// touch, and slides on to the next entry.
-#include "game/title/title.h"
+#include "game/title/title_latest_play.h"
 
 #include <string_view>
 
@@ -21,31 +19,53 @@ const STPlayLogEntry kSampleEntry = {20, 26, 8, 0xFFFF, 1, 0, {u'ぽ', u'て', u
 
 }  // namespace
 
-bool CMod_Title::TouchOnCurtain() {
+void CTitleLatestPlay::Init() {
+  logIndex = 0;
+  logCount = 0;
+  noren.Init();
+  ShowEntry(true);
+}
+
+void CTitleLatestPlay::Restart() {
+  logIndex = 0;
+  ShowEntry(true);
+}
+
+void CTitleLatestPlay::Hold() { SetMode(PANEL_WAITING, kPanelMs); }
+
+void CTitleLatestPlay::DropAfter(uint32_t ms) {
+  if (panelMode == PANEL_WAITING) SetMode(PANEL_DROP, ms);
+}
+
+void CTitleLatestPlay::StartCycle() { SetMode(PANEL_SHOWN, kPanelMs); }
+
+void CTitleLatestPlay::PutInPlace() {
+  MoveCurtain(1, 0, -kNorenOpenDrop, false);
+  SetMode(PANEL_RESTING, kPanelMs);
+}
+
+bool CTitleLatestPlay::Touch(float x, float y) {
   if (panelMode != PANEL_SHOWN) return false;
   DSRect4 r{};
   const bool still = noren.GetTouchRect(r);
-  const bool inside = touchXf >= r.left && touchXf < r.right && touchYf >= r.top && touchYf < r.bottom;
+  const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
   if (!inside) return false;
   // A touch on the curtain while it moves does nothing.
   if (!still) return true;
   PlaySe(SE_CURTAIN_TOUCH);
   noren.SetOpen(!noren.open, 400);
-  if (noren.open) {
-    panelMode = PANEL_SHOWN;
-    panelTimer.wait = kPanelMs;
-  }
+  if (noren.open) SetMode(PANEL_SHOWN, kPanelMs);
   return true;
 }
 
-void CMod_Title::MoveCurtain(float ms, float dx, float dy, bool reversed) {
+void CTitleLatestPlay::MoveCurtain(float ms, float dx, float dy, bool reversed) {
   noren.targetX = 0;
   noren.targetY = kNorenRestY;
   noren.targetColour = kWhite;
   noren.StartMotion(0, kWhite, ms, dx, dy, reversed);
 }
 
-void CMod_Title::ShowLatestPlay(bool placeAbove) {
+void CTitleLatestPlay::ShowEntry(bool placeAbove) {
   STPlayLogEntry entry = kSampleEntry;
   if (PLX_SYSInfo* info = ResidentSysInfo()) {
     logCount = GetPlayLogCount(info);
@@ -74,17 +94,15 @@ void CMod_Title::ShowLatestPlay(bool placeAbove) {
     noren.targetX = 0;
     noren.targetY = kNorenRestY;
     noren.ApplyPosition(0, kNorenRestY - kNorenOpenDrop, kWhite);
-    panelMode = PANEL_WAITING;
     cycleDone = 0;
-    panelTimer.wait = 200;
+    SetMode(PANEL_WAITING, 200);
   } else {
     MoveCurtain(800, -kScreenW, 0, false);
-    panelMode = PANEL_SHOWN;
-    panelTimer.wait = kPanelMs;
+    SetMode(PANEL_SHOWN, kPanelMs);
   }
 }
 
-void CMod_Title::UpdateLatestPlay(float dt) {
+void CTitleLatestPlay::Update(float dt) {
   noren.Update(dt);
   noren.scoreBoard.Update(dt);
   noren.noren.Step(dt);
@@ -93,8 +111,7 @@ void CMod_Title::UpdateLatestPlay(float dt) {
   switch (panelMode) {
     case PANEL_DROP:
       MoveCurtain(1000, 0, -kNorenOpenDrop, false);
-      panelMode = PANEL_RESTING;
-      panelTimer.wait = kPanelMs;
+      SetMode(PANEL_RESTING, kPanelMs);
       break;
     case PANEL_RESTING:
     case PANEL_WAITING:
@@ -118,7 +135,7 @@ void CMod_Title::UpdateLatestPlay(float dt) {
       if (moving) break;
       if (logCount > 0) logIndex = (logIndex + 1) % logCount;
       cycleDone = logIndex == 0 ? 1 : 0;
-      ShowLatestPlay(false);
+      ShowEntry(false);
       break;
     default:
       break;

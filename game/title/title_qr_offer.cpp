@@ -1,12 +1,14 @@
-// The title's QR screens after a play: the offer (a code printed on a campaign picture, counted
-// as issued), the panel when the codes are used up, the pause with QR codes off, and the rank
-// QR notice.
-#include "game/title/title.h"
+#include "game/title/title_qr_offer.h"
 
 #include "engine/app/screen.h"
 #include "engine/geometry/colour.h"
 #include "engine/sound/sound_ids.h"
 #include "engine/sound/sound_pack.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_table.h"
+#include "game/title/title.h"
+#include "game/title/title_motion.h"
+#include "system/record/app_link.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/services/bookkeeping.h"
@@ -19,6 +21,7 @@ constexpr uint32_t kQrOfferMs = 120000;
 constexpr uint32_t kQrSkipAfterMs = 2000;
 constexpr uint32_t kQrSkipTakesMs = 10000;
 constexpr float kCodeSize = 128.0f;
+constexpr float kSlideDistance = 1000.0f;
 
 const DSSpriteDef kCampaignRows[] = {
     {0, 1, 192, 220, 0, 0, 0, 0, 0, 0, kWhite, nullptr, 0},
@@ -28,7 +31,15 @@ const DSSpriteDef kCampaignRows[] = {
 
 }  // namespace
 
-void CMod_Title::InitCampaign() {
+void CTitleQrOffer::Init(bool afterPlay) {
+  campaign.sprites.clear();
+  rankQrTimer = STTweenTimer{};
+  if (afterPlay && !(AppFeatureMask() & FEATURE_NO_QR) && ResourceInst() && ResourceInst()->record.qrSwitch != 0 &&
+      ResourceInst()->record.qrIssued < ResourceInst()->record.qrLimit)
+    InitCampaign();
+}
+
+void CTitleQrOffer::InitCampaign() {
   campaign.LoadDefs(kCampaignRows);
   // Decoded once, when the resident module checked it at start.
   const DSTextureHandle& texture = ResourceInst()->CampaignTexture(1);
@@ -53,7 +64,57 @@ void CMod_Title::InitCampaign() {
   qrCountdown.SetPosition(kWhite, 0, 0);
 }
 
-void CMod_Title::IssueQrCode() {
+void CTitleQrOffer::Update(float dt) {
+  campaign.Update(dt);
+  qrCountdown.Update(dt);
+}
+
+void CTitleQrOffer::Draw() {
+  campaign.Draw();
+  if (qrCountdownVisible) DrawSprites(qrCountdown.cells);
+}
+
+void CTitleQrOffer::Hide() {
+  for (CDS_AnimeSpr& s : campaign.sprites) s.visible = 0;
+  qrCountdownVisible = 0;
+}
+
+// ---- the codes used up: the panel slides up, the rank QR notice shows ----
+
+void CTitleQrOffer::StepCodesUsedUp(uint32_t k) {
+  if (k == 0) {
+    if (CDS_AnimeSpr* s = stage_.table.At(TITLE_ROW_USED_UP))
+      TitleMotion(*s, 1000, 1000, 0, kSlideDistance, 1.0f, kClearWhite, false);
+    Wait(3000);
+    stage_.veil.FadeTo(0x80FFFFFF, 1000);
+    PlaySeTimed(SE_PANEL_CHIME, 500, 0, 0, 0);
+    PlayVoiceClipDelayed(2000, CLIP_CODES_USED_UP);
+    return;
+  }
+  ShowRankQr(true, true);
+  if (k == 1) {
+    Wait(7000);
+  } else {
+    stage_.steps.nextState = TITLE_CODES_USED_UP_END;
+  }
+}
+
+// The panel slides back down.
+void CTitleQrOffer::StepCodesUsedUpEnd(uint32_t k) {
+  if (k == 0) {
+    SlideCreditPanel(kCreditPanelIn, true);
+    if (CDS_AnimeSpr* s = stage_.table.At(TITLE_ROW_USED_UP))
+      TitleMotion(*s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);
+    Wait(2000);
+  } else {
+    ShowRankQr(true, true);
+    stage_.steps.nextState = TITLE_ATTRACT_START;
+  }
+}
+
+// ---- the offer: the code issued, the picture and its countdown slide up ----
+
+void CTitleQrOffer::IssueQrCode() {
   if (!ResourceInst()) return;
   const DSTextureHandle code = ResourceInst()->titleQrTexture;
   CDS_AnimeSpr* row = campaign.At(CAMPAIGN_ROW_CODE);
@@ -74,11 +135,14 @@ void CMod_Title::IssueQrCode() {
   row->SetTarget(kWhite, x, y, 1.0f, 0.0f);
 }
 
-void CMod_Title::StepQrOffer(uint32_t k) {
+void CTitleQrOffer::StepOffer(uint32_t k) {
   if (k == 0) {
     IssueQrCode();
-    ShowStateVisuals();
-    veil.FadeTo(0x80FFFFFF, 1000);
+    qrCountdownVisible = 1;
+    qrCountdown.StartMotion(1000, kClearWhite, 1000, 0, kSlideDistance, false);
+    for (CDS_AnimeSpr& s : campaign.sprites) TitleMotion(s, 1000, 1000, 0, kSlideDistance, 1.0f, kClearWhite, false);
+    Wait(2500);
+    stage_.veil.FadeTo(0x80FFFFFF, 1000);
     PlaySeTimed(SE_PANEL_CHIME, 500, 0, 0, 0);
     qrTimer.Start(kQrOfferMs);
     qrCountdown.SetNumber(static_cast<int32_t>((qrTimer.GetRemaining() + 999) / 1000), 0);
@@ -95,91 +159,69 @@ void CMod_Title::StepQrOffer(uint32_t k) {
   qrCountdown.SetNumber(static_cast<int32_t>((remaining + 999) / 1000), 0);
   if (!qrTimer.IsRunning()) {
     qrSkipAllowed = 0;
-    nextState = TITLE_QR_OFFER_END;
+    stage_.steps.nextState = TITLE_QR_OFFER_END;
   } else if (!qrSkipAllowed && qrTimer.duration - remaining >= kQrSkipAfterMs) {
     qrSkipAllowed = 1;
   }
 }
 
-void CMod_Title::ShortenQrOffer() {
+void CTitleQrOffer::ShortenOffer() {
   if (!qrSkipAllowed) return;
   const uint32_t remaining = qrTimer.GetRemaining();
   qrTimer.Start(remaining >= kQrSkipTakesMs ? remaining - kQrSkipTakesMs : 0);
 }
 
-void CMod_Title::StepQrOfferEnd(uint32_t k) {
+// The picture and its countdown slide back down.
+void CTitleQrOffer::StepOfferEnd(uint32_t k) {
   if (k == 0) {
-    ShowStateVisuals();
+    qrCountdown.StartMotion(0, kClearWhite, 1000, 0, 0, true);
+    for (CDS_AnimeSpr& s : campaign.sprites) TitleMotion(s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);
+    Wait(2000);
     FadeOutBgm(1000);
   } else {
-    nextState = TITLE_ATTRACT_START;
+    stage_.steps.nextState = TITLE_ATTRACT_START;
   }
 }
 
-void CMod_Title::StepCodesUsedUp(uint32_t k) {
-  if (k == 0) {
-    ShowStateVisuals();
-    veil.FadeTo(0x80FFFFFF, 1000);
-    PlaySeTimed(SE_PANEL_CHIME, 500, 0, 0, 0);
-    PlayVoiceClipDelayed(2000, CLIP_CODES_USED_UP);
-    return;
-  }
-  ShowRankQr(true, true);
-  if (k == 1) {
-    Wait(7000);
-  } else {
-    nextState = TITLE_CODES_USED_UP_END;
-  }
-}
+// ---- QR codes off: a pause, the credit panel back ----
 
-void CMod_Title::StepCodesUsedUpEnd(uint32_t k) {
-  if (k == 0) {
-    ShowStateVisuals();
-  } else {
-    ShowRankQr(true, true);
-    nextState = TITLE_ATTRACT_START;
-  }
-}
-
-void CMod_Title::StepQrOff(uint32_t k) {
+void CTitleQrOffer::StepQrOff(uint32_t k) {
   if (k == 0) {
     Wait(1000);
   } else if (k == 1) {
-    ShowStateVisuals();
+    SlideCreditPanel(kCreditPanelIn, true);
+    Wait(1500);
   } else {
-    nextState = TITLE_ATTRACT_START;
+    stage_.steps.nextState = TITLE_ATTRACT_START;
   }
 }
 
-void CMod_Title::HideQrOffer() {
-  for (CDS_AnimeSpr& s : campaign.sprites) s.visible = 0;
-  qrCountdownVisible = 0;
-}
+// ---- the rank QR notice ----
 
-void CMod_Title::ShowRankQr(bool show, bool animate) {
+void CTitleQrOffer::ShowRankQr(bool show, bool animate) {
   const float d = animate ? 1000.0f : 0.0f;
-  CDS_AnimeSpr* frame = table.At(TITLE_ROW_RANK_FRAME);
-  CDS_AnimeSpr* code = table.At(TITLE_ROW_RANK_QR);
+  CDS_AnimeSpr* frame = stage_.table.At(TITLE_ROW_RANK_FRAME);
+  CDS_AnimeSpr* code = stage_.table.At(TITLE_ROW_RANK_QR);
   if (show) {
     if (!rankQrTimer.IsRunning()) {
       for (CDS_AnimeSpr* s : {frame, code}) {
         if (!s) continue;
         s->visible = 0;
-        Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, false);
+        TitleMotion(*s, 0, d, 0, 0, 1.0f, kClearWhite, false);
       }
       // The receiving tray makes room for the notice.
-      trays.SetShown(false, animate);
+      stage_.trays.SetShown(false, animate);
     }
     rankQrTimer.Start(kRankQrMs);
     return;
   }
   for (CDS_AnimeSpr* s : {frame, code})
-    if (s) Motion(*s, 0, d, 0, 0, 1.0f, kClearWhite, true);
-  trays.SetShown(true, animate);
+    if (s) TitleMotion(*s, 0, d, 0, 0, 1.0f, kClearWhite, true);
+  stage_.trays.SetShown(true, animate);
   rankQrTimer = STTweenTimer{};
 }
 
-void CMod_Title::UpdateRankQr() {
+void CTitleQrOffer::UpdateRankQr() {
   if (!rankQrTimer.IsRunning()) return;
   rankQrTimer.GetProgress();
   if (!rankQrTimer.IsRunning()) ShowRankQr(false, true);

@@ -9,6 +9,9 @@ namespace {
 
 using screentest::ScreenTest;
 
+// A state the title has not: its step does nothing.
+constexpr int32_t kNoTitleState = 100;
+
 class DemoGriddleTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -16,14 +19,14 @@ class DemoGriddleTest : public ScreenTest {
     if (IsSkipped()) return;
     title = Start<CMod_Title>(MOD_TITLE, 0);
     // The title stays in its logos: nothing else drives the griddle.
-    title->state = title->nextState = 100;
+    title->state = title->nextState = kNoTitleState;
     griddle().SelectScene(DEMO_SCENE_PAGE);
   }
   void TearDown() override {
     title.reset();
     ScreenTest::TearDown();
   }
-  COPTEPPAN& griddle() { return title->griddle; }
+  COPTEPPAN& griddle() { return title->Griddle(); }
   void RunScene(int32_t scene) {
     griddle().SelectScene(scene);
     ASSERT_TRUE(RunUntil(*title, [&] { return !griddle().script.busy; }, 1000)) << "scene " << scene;
@@ -40,7 +43,7 @@ TEST_F(DemoGriddleTest, ThePageLayoutSetsBallsTurnedOnceOrNotAndHoldsThem) {
     EXPECT_EQ(b.hold, 1) << i;
   }
   EXPECT_EQ(griddle().served, 0u);
-  EXPECT_EQ(title->trays.Receiving().count, 0u);
+  EXPECT_EQ(title->TrayBalls(), 0u);
 }
 
 TEST_F(DemoGriddleTest, TheTapPageTurnsTheThreeBallsItCooksOnce) {
@@ -59,8 +62,8 @@ TEST_F(DemoGriddleTest, TheToolPageServesTwoBallsIntoTheTrayAndLeavesBall11Cooki
   RunScene(DEMO_SCENE_TOOL);
   Frames(*title, 60);
   EXPECT_EQ(griddle().served, 2u);
-  EXPECT_EQ(title->trays.Receiving().count, 2u);
-  EXPECT_EQ(title->servedDisp.codes.back(), 2);
+  EXPECT_EQ(title->TrayBalls(), 2u);
+  EXPECT_EQ(title->ServedDisplay().codes.back(), 2);
   // Held: it never burns.
   EXPECT_EQ(griddle().balls[11].state, BALL_COOKING);
 }
@@ -71,13 +74,12 @@ TEST_F(DemoGriddleTest, BurnClearAndBlinkPages) {
   griddle().SelectScene(DEMO_SCENE_CLEAR);
   ASSERT_TRUE(RunUntil(*title, [&] { return griddle().balls[11].state == BALL_CLEARING; }, 100));
   ASSERT_TRUE(RunUntil(*title, [&] { return griddle().balls[11].state == BALL_NEW; }, 200));
-  title->playTimeVisible = title->servedVisible = 1;
+  griddle().RunDemoOp(STDemoStep{DEMO_OP_SHOW_NUMBERS, 0, 0, 0});
+  ASSERT_TRUE(title->NumbersShown());
   griddle().SelectScene(DEMO_SCENE_BLINK);
-  ASSERT_TRUE(RunUntil(*title, [&] { return !title->playTimeVisible; }, 100));
-  EXPECT_FALSE(title->servedVisible);
+  ASSERT_TRUE(RunUntil(*title, [&] { return !title->NumbersShown(); }, 100));
   ASSERT_TRUE(RunUntil(*title, [&] { return !griddle().script.busy; }, 400));
-  EXPECT_TRUE(title->playTimeVisible);
-  EXPECT_TRUE(title->servedVisible);
+  EXPECT_TRUE(title->NumbersShown());
 }
 
 TEST_F(DemoGriddleTest, TheFirstToolMoveJumpsAndLaterOnesGlide) {

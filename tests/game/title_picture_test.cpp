@@ -30,7 +30,7 @@ constexpr ScreenBox kUsedUpBox{265, 331, 494, 96};
 
 // A colour under the start prompt's veil (a quarter black).
 constexpr uint32_t UnderPromptVeil(uint32_t c) {
-  uint32_t out = 0xFF000000;
+  uint32_t out = kBlack;
   for (int s : {0, 8, 16}) out |= ((c >> s & 0xFF) * 3 / 4) << s;
   return out;
 }
@@ -57,6 +57,15 @@ class TitlePicture : public ReadBackTest {
     Lift();
     // Drawn: the tests look at the attract's first frame.
     ASSERT_TRUE(WatchUntil(t, [&] { return t.state == TITLE_ATTRACT_START; }, 10 * kFramesPerSecond));
+  }
+  // Credits put in while the title is in a state that leaves new credits alone: seen, they
+  // stand and wait for a touch.
+  void CreditsStanding(CMod_Title& t, uint32_t credits) {
+    const int32_t state = t.state;
+    t.state = TITLE_START_PROMPT;
+    Resident().credits = credits;
+    t.CheckCoin();
+    t.state = state;
   }
   int Count(const ScreenBox& b, uint32_t colour, int tolerance = 30) { return CountNear(Capture(), b, colour, tolerance); }
   // Frames of `n` in which `box` shows at least `min` pixels of `colour`.
@@ -116,8 +125,7 @@ TEST_F(TitlePicture, TheCoinPictureFollowsTheCoinMode) {
   std::vector<std::vector<uint32_t>> seen(5);
   for (const Case& c : cases) {
     Resident().coinMode = c.mode;
-    Resident().credits = c.credits;
-    t->playsSeen = c.credits / 10;  // no credit edge: the attract stays
+    CreditsStanding(*t, c.credits);  // no credit edge: the attract stays
     Frame(*t);  // the new picture starts its shown phase at once
     EXPECT_EQ(t->state, TITLE_ATTRACT);
     const std::vector<uint32_t> frame = Capture();
@@ -225,7 +233,7 @@ TEST_F(TitlePicture, TheCurtainDropsIntoPlaceAndOpensOnATouch) {
   Lift();
   EXPECT_EQ(CountSound(SE_CURTAIN_TOUCH), 1);
   Frames(*t, 40);
-  EXPECT_TRUE(t->noren.open);
+  EXPECT_TRUE(t->LatestPlay().Curtain().open);
   EXPECT_GT(Count(lower, 0xFF0000FF, 60), 30000) << "the cloth hangs 200 px lower";
   // The board above it shows the sample play's score 20 and the bonus placeholder.
   EXPECT_GT(Count(top, kScoreBoard, 12), 40000);
@@ -244,13 +252,13 @@ TEST_F(TitlePicture, WithTwoPlaysTheCurtainSlidesOutToTheRightAndTheNextInFromTh
   ASSERT_GT(blue(left), 20000);
   ASSERT_GT(blue(right), 20000);
   // Shown for 12 s, then out to the right: the left part empties first.
-  ASSERT_TRUE(RunUntil(*t, [&] { return t->panelMode == PANEL_SLIDING; }, 13 * kFramesPerSecond));
+  ASSERT_TRUE(RunUntil(*t, [&] { return t->LatestPlay().Mode() == PANEL_SLIDING; }, 13 * kFramesPerSecond));
   EXPECT_TRUE(WatchUntil(*t, [&] { return blue(left) < 1000 && blue(right) > 10000; }, kFramesPerSecond));
   // The next entry comes in from the left: its left part first.
   EXPECT_TRUE(WatchUntil(*t, [&] { return blue(left) > 10000 && blue(right) < 1000; }, kFramesPerSecond));
-  EXPECT_EQ(t->logIndex, 1u);
+  EXPECT_EQ(t->LatestPlay().LogIndex(), 1u);
   EXPECT_TRUE(WatchUntil(*t, [&] { return blue(left) > 20000 && blue(right) > 20000; }, kFramesPerSecond));
-  EXPECT_FALSE(t->cycleDone) << "the cycle ends when the index comes back to 0";
+  EXPECT_FALSE(t->LatestPlay().CycleDone()) << "the cycle ends when the index comes back to 0";
 }
 
 // ---- after a play ----

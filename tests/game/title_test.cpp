@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/file/file_data.h"
+#include "engine/geometry/colour.h"
 #include "engine/sound/sound_ids.h"
 #include "engine/texture/texture_loader.h"
 #include "game/title/title.h"
@@ -53,6 +54,15 @@ class TitleTest : public ScreenTest {
   bool RunToState(CMod_Title& t, int32_t state, int seconds) {
     return RunUntil(t, [&] { return t.state == state; }, seconds * kFramesPerSecond);
   }
+  // Credits put in while the title is in a state that leaves new credits alone: seen, they
+  // stand and wait for a touch.
+  void CreditsStanding(CMod_Title& t, uint32_t credits) {
+    const int32_t state = t.state;
+    t.state = TITLE_START_PROMPT;
+    Resident().credits = credits;
+    t.CheckCoin();
+    t.state = state;
+  }
   // A touch without credit skips the logos; the attract follows.
   void ToAttract(CMod_Title& t) {
     Frames(t, 3);
@@ -66,22 +76,36 @@ class TitleTest : public ScreenTest {
 // ---- credits and touches by state ----
 
 TEST_F(TitleTest, ACreditEdgeSpendsOnlyInTheLogosTheAttractAndTheDemonstration) {
+  const struct {
+    int32_t state;
+    bool spends;
+  } cases[] = {
+      {TITLE_RESET, false},       {TITLE_BOOT, true},          {TITLE_LOGOS, true},
+      {TITLE_ATTRACT_START, true}, {TITLE_ATTRACT, true},       {TITLE_AFTER_PLAY, false},
+      {TITLE_CODES_USED_UP, false}, {TITLE_CODES_USED_UP_END, false}, {TITLE_QR_OFFER, false},
+      {TITLE_QR_OFFER_END, false}, {TITLE_QR_OFF, false},      {TITLE_PLAY_BOUGHT, false},
+      {TITLE_START_PROMPT, false}, {TITLE_DEMO, true},         {TITLE_DEMO_PAGES, true},
+      {TITLE_DEMO_END, true},      {TITLE_DEMO_SKIPPED, true}, {TITLE_START_PLAY, false},
+  };
   auto t = Title();
-  for (int32_t s = -1; s <= 16; ++s) {
-    const bool spends = (s >= 0 && s <= 3) || (s >= 12 && s <= 15);
+  for (const auto& c : cases) {
+    const int32_t s = c.state;
     t->state = t->nextState = s;
-    t->playsSeen = 0;
+    Resident().credits = 0;
+    t->CheckCoin();
+    ASSERT_EQ(t->PlaysSeen(), 0u) << "state " << s;
     Resident().credits = 10;
     t->CheckCoin();
-    EXPECT_EQ(t->nextState, spends ? TITLE_PLAY_BOUGHT : s) << "state " << s;
-    EXPECT_EQ(Resident().credits, spends ? 0u : 10u) << "state " << s;
-    EXPECT_EQ(t->playsSeen, spends ? 0u : 1u) << "state " << s;
+    EXPECT_EQ(t->nextState, c.spends ? TITLE_PLAY_BOUGHT : s) << "state " << s;
+    EXPECT_EQ(Resident().credits, c.spends ? 0u : 10u) << "state " << s;
+    EXPECT_EQ(t->PlaysSeen(), c.spends ? 0u : 1u) << "state " << s;
     // Credits that stand give no edge: they wait for a touch.
     t->nextState = s;
-    t->playsSeen = 1;
-    Resident().credits = 10;
+    CreditsStanding(*t, 10);
+    ASSERT_EQ(t->PlaysSeen(), 1u) << "state " << s;
     t->CheckCoin();
     EXPECT_EQ(t->nextState, s) << "state " << s;
+    EXPECT_EQ(Resident().credits, 10u) << "state " << s;
   }
 }
 
@@ -92,18 +116,37 @@ TEST_F(TitleTest, ATouchActsByState) {
     bool credit;
     Outcome outcome;
   } cases[] = {
-      {0, false, SKIP_LOGOS}, {1, false, SKIP_LOGOS}, {0, true, SPEND},     {1, true, SPEND},    {2, true, SPEND},
-      {2, false, NOTHING},    {3, true, SPEND},       {12, true, SPEND},    {14, true, SPEND},   {15, true, SPEND},
-      {13, true, SPEND},      {13, false, SKIP_PAGES}, {11, false, START},  {11, true, START},   {4, true, NOTHING},
-      {5, true, NOTHING},     {6, true, NOTHING},     {8, true, NOTHING},   {9, true, NOTHING},  {10, true, NOTHING},
-      {16, true, NOTHING},
+      {TITLE_BOOT, false, SKIP_LOGOS},
+      {TITLE_LOGOS, false, SKIP_LOGOS},
+      {TITLE_BOOT, true, SPEND},
+      {TITLE_LOGOS, true, SPEND},
+      {TITLE_ATTRACT_START, true, SPEND},
+      {TITLE_ATTRACT_START, false, NOTHING},
+      {TITLE_ATTRACT, true, SPEND},
+      {TITLE_DEMO, true, SPEND},
+      {TITLE_DEMO_END, true, SPEND},
+      {TITLE_DEMO_SKIPPED, true, SPEND},
+      {TITLE_DEMO_PAGES, true, SPEND},
+      {TITLE_DEMO_PAGES, false, SKIP_PAGES},
+      {TITLE_START_PROMPT, false, START},
+      {TITLE_START_PROMPT, true, START},
+      {TITLE_AFTER_PLAY, true, NOTHING},
+      {TITLE_CODES_USED_UP, true, NOTHING},
+      {TITLE_CODES_USED_UP_END, true, NOTHING},
+      {TITLE_QR_OFFER_END, true, NOTHING},
+      {TITLE_QR_OFF, true, NOTHING},
+      {TITLE_PLAY_BOUGHT, true, NOTHING},
+      {TITLE_START_PLAY, true, NOTHING},
   };
-  auto t = Title();
+  std::unique_ptr<CMod_Title> t;
   for (const Case& c : cases) {
+    // A skip of the logos or of the pages stays: a fresh title after one.
+    if (!t || t->PagesSkipped() || t->Logo().nextState == LOGO_DONE) {
+      if (t) t->Release();
+      t = Title();
+    }
+    ASSERT_NE(t->Logo().state, LOGO_DONE);
     t->state = t->nextState = c.state;
-    t->logo.state = t->logo.nextState = LOGO_PARTNER;
-    t->skip = 0;
-    t->playsSeen = c.credit ? 1 : 0;
     Resident().credits = c.credit ? 10 : 0;
     t->touchPressed = 1;
     t->touchXf = 500;
@@ -113,8 +156,8 @@ TEST_F(TitleTest, ATouchActsByState) {
     Frames(*t, 0);
     const bool spent = Resident().credits == 0 && c.credit;
     EXPECT_EQ(spent, c.outcome == SPEND) << "state " << c.state;
-    EXPECT_EQ(t->logo.nextState == LOGO_DONE, c.outcome == SKIP_LOGOS) << "state " << c.state;
-    EXPECT_EQ(t->skip != 0, c.outcome == SKIP_PAGES) << "state " << c.state;
+    EXPECT_EQ(t->Logo().nextState == LOGO_DONE, c.outcome == SKIP_LOGOS) << "state " << c.state;
+    EXPECT_EQ(t->PagesSkipped(), c.outcome == SKIP_PAGES) << "state " << c.state;
     const int32_t next = c.outcome == SPEND ? TITLE_PLAY_BOUGHT
                          : c.outcome == SKIP_PAGES ? TITLE_DEMO_END
                          : c.outcome == START ? TITLE_START_PLAY
@@ -155,7 +198,7 @@ TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
   Lift();
   const uint32_t touchAt = Elapsed();
   // The screen turns white before the game is asked for.
-  ASSERT_TRUE(WatchUntil(*t, [&] { return Near(Pixel(512, 384), 0xFFFFFFFF, 8); }, 2 * kFramesPerSecond));
+  ASSERT_TRUE(WatchUntil(*t, [&] { return Near(Pixel(512, 384), kWhite, 8); }, 2 * kFramesPerSecond));
   EXPECT_TRUE(Requests().empty());
   ASSERT_TRUE(RunUntil(*t, [&] { return LastRequest() == MOD_GAME_NORMAL; }, 2 * kFramesPerSecond));
   EXPECT_EQ(CountSound(SE_START_TOUCH), 1);
@@ -165,7 +208,7 @@ TEST_F(TitleTest, ATouchAtThePromptPlaysTheStartSoundAndTheGameFollowsAtOnce) {
 TEST_F(TitleTest, CreditsStandingAtTheStartWaitForATouch) {
   Resident().credits = 10;
   auto t = Title();
-  EXPECT_EQ(t->playsSeen, 1u);
+  EXPECT_EQ(t->PlaysSeen(), 1u);
   ASSERT_TRUE(RunToState(*t, TITLE_ATTRACT, 20));
   EXPECT_EQ(Resident().credits, 10u);
   Press(500, 600);
@@ -213,11 +256,11 @@ TEST_F(TitleTest, TheMakersLogoBrightensOutOfBlackThenGivesWayToTheCampaignAndAW
   WatchUntil(*t, [] { return Elapsed() >= 500; }, 100);
   // A white part of the maker's logo, half way up from black.
   EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080, 6)) << std::hex << Pixel(40, 40);
-  ASSERT_TRUE(RunUndrawn(*t, [&] { return t->logo.state == LOGO_FLASH; }, 16));
+  ASSERT_TRUE(RunUndrawn(*t, [&] { return t->Logo().state == LOGO_FLASH; }, 16));
   int frames = 0;
   RunUndrawn(*t, [&] { return ++frames == 34; }, 1);
   Frame(*t);
-  EXPECT_TRUE(Near(Pixel(512, 384), 0xFFFFFFFF, 8)) << std::hex << Pixel(512, 384);
+  EXPECT_TRUE(Near(Pixel(512, 384), kWhite, 8)) << std::hex << Pixel(512, 384);
 }
 
 // ---- the attract ----
@@ -230,7 +273,7 @@ TEST_F(TitleTest, TheDemonstrationComesAfter75SecondsOnceTheCurtainHasShownEvery
     ToAttract(*t);
     const uint32_t attractAt = Elapsed();
     ASSERT_TRUE(RunUndrawn(*t, [&] { return t->state == TITLE_DEMO; }, 90)) << entries << " entries";
-    EXPECT_TRUE(t->cycleDone);
+    EXPECT_TRUE(t->LatestPlay().CycleDone());
     EXPECT_GE(Elapsed() - attractAt, 75000u) << entries << " entries";
     EXPECT_LT(Elapsed() - attractAt, 75000u + 4500u) << entries << " entries";
     t->Release();
@@ -265,7 +308,7 @@ TEST_F(TitleTest, TheDemonstrationsPagesPopInWithTheirVoicesThenTheLogosOrATouch
       }
       if (states.back() != t->state) states.push_back(t->state);
       for (int row : {TITLE_ROW_PAGE1, TITLE_ROW_PAGE2, TITLE_ROW_PAGE3}) {
-        const CDS_AnimeSpr* s = t->table.At(row);
+        const CDS_AnimeSpr* s = t->TableRow(row);
         if (s && s->visible && !s->IsActive() && std::find(shown.begin(), shown.end(), row) == shown.end()) {
           shown.push_back(row);
           EXPECT_FLOAT_EQ(s->targetX, 752.0f) << "row " << row;
@@ -348,7 +391,8 @@ TEST_F(TitleTest, AfterAPlayTheBranchFollowsTheQrSettings) {
     const uint32_t start = Elapsed();
     auto t = Title(1);
     EXPECT_EQ(t->state, TITLE_RESET);
-    ASSERT_TRUE(RunUntil(*t, [&] { return t->state >= TITLE_CODES_USED_UP && t->state <= TITLE_QR_OFF; }, 8 * kFramesPerSecond));
+    // The branch: the first state after the end of the play.
+    ASSERT_TRUE(RunUntil(*t, [&] { return t->state != TITLE_RESET && t->state != TITLE_AFTER_PLAY; }, 8 * kFramesPerSecond));
     EXPECT_EQ(t->state, c.state) << "switch " << c.qrSwitch << " issued " << c.issued << " mask " << c.mask;
     // The jingle and the voice first: the branch comes about 5 s in.
     EXPECT_NEAR((Elapsed() - start) / 1000.0, 5.0, 0.15);
@@ -370,16 +414,26 @@ TEST_F(TitleTest, TheQrOfferCountsTheCodeAsItShowsAndATouchTakes10SecondsAfter4A
   Frame(*t);
   Lift();
   Frame(*t);
-  EXPECT_GT(t->qrTimer.GetRemaining(), 110000u) << "too early to count";
+  EXPECT_GT(t->QrOfferRemaining(), 110000u) << "too early to count";
   RunUntil(*t, [&] { return Elapsed() - offerAt >= 4700; }, 400);
   Press(500, 400);
   Frame(*t);
   Lift();
   Frame(*t);
-  const uint32_t remaining = t->qrTimer.GetRemaining();
+  const uint32_t remaining = t->QrOfferRemaining();
   EXPECT_LT(remaining, 110000u);
   EXPECT_GT(remaining, 105000u);
-  t->qrTimer.Start(9000);
+  // Each touch takes 10 s more, down to less than 10 s left.
+  for (int touches = 0; t->QrOfferRemaining() >= 10000; ++touches) {
+    ASSERT_LT(touches, 11);
+    const uint32_t before = t->QrOfferRemaining();
+    Press(500, 400);
+    Frame(*t);
+    Lift();
+    Frame(*t);
+    EXPECT_NEAR(static_cast<double>(before - t->QrOfferRemaining()), 10000.0, 100.0);
+  }
+  ASSERT_EQ(t->state, TITLE_QR_OFFER);
   Press(500, 400);
   Frame(*t);
   Lift();
@@ -454,7 +508,7 @@ TEST_F(TitleTest, ThePlayTimeShowsTenthsWithABlankFirstCellForFiveSeconds) {
   for (const Case& c : cases) {
     Record().playTime = c.setting;
     auto t = Title();
-    EXPECT_EQ(t->playTimeDisp.codes, c.codes) << "setting " << c.setting;
+    EXPECT_EQ(t->PlayTimeDisplay().codes, c.codes) << "setting " << c.setting;
     t->Release();
   }
 }
