@@ -1,5 +1,6 @@
 #include "game/title/coin_spr.h"
 
+#include "engine/geometry/colour.h"
 #include "system/record/sys_info.h"
 
 namespace {
@@ -21,7 +22,7 @@ void CoinSpr::UpdateCoinMode(const PLX_SYSInfo* resident) {
   frameShown = frame;
   SetFrame(frame);
   on = 1;
-  startColour = targetColour = 0xFFFFFFFF;
+  startColour = targetColour = kWhite;
   dirty = 1;
   timer.accumulator = 0;
   timer.wait = onTime;

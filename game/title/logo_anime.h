@@ -21,15 +21,16 @@ class LogoAnimeOwner {
   virtual void StartTitleMusic() = 0;
 };
 
+// The sequence's states: what the screen shows in each.
 enum LogoState : int32_t {
-  LOGO_MAKER = 0,
-  LOGO_PARTNER = 1,
-  LOGO_CAMPAIGN = 2,
-  LOGO_FLASH = 3,
-  LOGO_UNCOVER = 4,
-  LOGO_END = 5,
-  LOGO_END_SPARE = 6,
-  LOGO_DONE = 100,
+  LOGO_MAKER = 0,      // the maker's logo brightens out of black (4 s)
+  LOGO_PARTNER = 1,    // the maker's logo fades out, uncovering the partner's (3 s)
+  LOGO_CAMPAIGN = 2,   // with QR codes offered: the partner's logo fades out, uncovering a campaign picture (6 s)
+  LOGO_FLASH = 3,      // the picture fades out to white (0.6 s)
+  LOGO_UNCOVER = 4,    // the title music and the logo voice; the picture on top fades out, uncovering the title (2.1 s)
+  LOGO_END = 5,        // the sprites hidden
+  LOGO_END_SPARE = 6,  // nothing: on to done
+  LOGO_DONE = 100,     // the sprites cleared; the sequence stays here
 };
 
 class CLogoAnime : public STControl {

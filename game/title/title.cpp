@@ -17,7 +17,6 @@
 #include "game/title/title_motion.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/os/random.h"
-#include "system/record/app_link.h"
 #include "system/record/play_result.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
@@ -183,7 +182,7 @@ int CMod_Title::Update() {
   coinSpr.UpdateCoinMode(ResidentSysInfo());
   coinSpr.Update(dt);
   qrOffer.Update(dt);
-  latestPlay.Update(dt);
+  latestPlay.UpdateLatestPlay(dt);
   qrOffer.UpdateRankQr();
   griddle.Update(dt);
   trays.Update(dt);
@@ -296,7 +295,7 @@ bool CMod_Title::HandleTouch() {
     case TITLE_START_PLAY:
       break;
     case TITLE_QR_OFFER:
-      qrOffer.ShortenOffer();
+      qrOffer.ShortenQrOffer();
       break;
     case TITLE_START_PROMPT:
       PlaySe(SE_START_TOUCH);
@@ -332,8 +331,8 @@ void CMod_Title::OnStep() {
     case TITLE_AFTER_PLAY: StepAfterPlay(k); break;
     case TITLE_CODES_USED_UP: qrOffer.StepCodesUsedUp(k); break;
     case TITLE_CODES_USED_UP_END: qrOffer.StepCodesUsedUpEnd(k); break;
-    case TITLE_QR_OFFER: qrOffer.StepOffer(k); break;
-    case TITLE_QR_OFFER_END: qrOffer.StepOfferEnd(k); break;
+    case TITLE_QR_OFFER: qrOffer.StepQrOffer(k); break;
+    case TITLE_QR_OFFER_END: qrOffer.StepQrOfferEnd(k); break;
     case TITLE_QR_OFF: qrOffer.StepQrOff(k); break;
     case TITLE_PLAY_BOUGHT: StepPlayBought(k); break;
     case TITLE_START_PROMPT: StepStartPrompt(k); break;

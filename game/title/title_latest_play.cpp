@@ -23,12 +23,12 @@ void CTitleLatestPlay::Init() {
   logIndex = 0;
   logCount = 0;
   noren.Init();
-  ShowEntry(true);
+  ShowLatestPlay(true);
 }
 
 void CTitleLatestPlay::Restart() {
   logIndex = 0;
-  ShowEntry(true);
+  ShowLatestPlay(true);
 }
 
 void CTitleLatestPlay::Hold() { SetMode(PANEL_WAITING, kPanelMs); }
@@ -65,7 +65,7 @@ void CTitleLatestPlay::MoveCurtain(float ms, float dx, float dy, bool reversed) 
   noren.StartMotion(0, kWhite, ms, dx, dy, reversed);
 }
 
-void CTitleLatestPlay::ShowEntry(bool placeAbove) {
+void CTitleLatestPlay::ShowLatestPlay(bool placeAbove) {
   STPlayLogEntry entry = kSampleEntry;
   if (PLX_SYSInfo* info = ResidentSysInfo()) {
     logCount = GetPlayLogCount(info);
@@ -102,7 +102,7 @@ void CTitleLatestPlay::ShowEntry(bool placeAbove) {
   }
 }
 
-void CTitleLatestPlay::Update(float dt) {
+void CTitleLatestPlay::UpdateLatestPlay(float dt) {
   noren.Update(dt);
   noren.scoreBoard.Update(dt);
   noren.noren.Step(dt);
@@ -135,7 +135,7 @@ void CTitleLatestPlay::Update(float dt) {
       if (moving) break;
       if (logCount > 0) logIndex = (logIndex + 1) % logCount;
       cycleDone = logIndex == 0 ? 1 : 0;
-      ShowEntry(false);
+      ShowLatestPlay(false);
       break;
     default:
       break;

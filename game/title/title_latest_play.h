@@ -23,7 +23,7 @@ class CTitleLatestPlay {
  public:
   // The first entry, placed above the screen.
   void Init();
-  void Update(float dt);
+  void UpdateLatestPlay(float dt);
   void Draw(DSRenderState& rs) { noren.Draw(rs); }
   // A touch at (x, y): true when it fell on the shown curtain (which then opens or closes,
   // unless it is moving).
@@ -47,7 +47,7 @@ class CTitleLatestPlay {
 
  private:
   // The entry at the log index: placed above the screen, or sliding in from the left.
-  void ShowEntry(bool placeAbove);
+  void ShowLatestPlay(bool placeAbove);
   // The curtain moves to its place from an offset (reversed: from its place out to it).
   void MoveCurtain(float ms, float dx, float dy, bool reversed);
   void SetMode(PanelMode mode, uint32_t ms) {

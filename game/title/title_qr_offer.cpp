@@ -135,7 +135,7 @@ void CTitleQrOffer::IssueQrCode() {
   row->SetTarget(kWhite, x, y, 1.0f, 0.0f);
 }
 
-void CTitleQrOffer::StepOffer(uint32_t k) {
+void CTitleQrOffer::StepQrOffer(uint32_t k) {
   if (k == 0) {
     IssueQrCode();
     qrCountdownVisible = 1;
@@ -165,14 +165,14 @@ void CTitleQrOffer::StepOffer(uint32_t k) {
   }
 }
 
-void CTitleQrOffer::ShortenOffer() {
+void CTitleQrOffer::ShortenQrOffer() {
   if (!qrSkipAllowed) return;
   const uint32_t remaining = qrTimer.GetRemaining();
   qrTimer.Start(remaining >= kQrSkipTakesMs ? remaining - kQrSkipTakesMs : 0);
 }
 
 // The picture and its countdown slide back down.
-void CTitleQrOffer::StepOfferEnd(uint32_t k) {
+void CTitleQrOffer::StepQrOfferEnd(uint32_t k) {
   if (k == 0) {
     qrCountdown.StartMotion(0, kClearWhite, 1000, 0, 0, true);
     for (CDS_AnimeSpr& s : campaign.sprites) TitleMotion(s, 0, 1000, 0, 0, 1.0f, kClearWhite, true);

@@ -38,11 +38,11 @@ class CTitleQrOffer {
   // One step of each state, k the steps already run in it.
   void StepCodesUsedUp(uint32_t k);
   void StepCodesUsedUpEnd(uint32_t k);
-  void StepOffer(uint32_t k);
-  void StepOfferEnd(uint32_t k);
+  void StepQrOffer(uint32_t k);
+  void StepQrOfferEnd(uint32_t k);
   void StepQrOff(uint32_t k);
   // A touch during the offer, once skipping is allowed, takes 10 s off it.
-  void ShortenOffer();
+  void ShortenQrOffer();
 
   // The rank QR notice: shown for 60 s (shown again: 60 s from then), or taken away.
   void ShowRankQr(bool show, bool animate);
