@@ -121,7 +121,8 @@ class CMod_Title : public CMod_GameBase, public LogoAnimeOwner, public DemoGridd
   void StepDemoEnd(uint32_t k);
   void StepDemoSkipped(uint32_t k);
   void StepStartPlay(uint32_t k);
-  // The visual set-up of the state just entered (may set the wait).
+  // The visual set-up of the state just entered (may set the wait); the QR screens set up
+  // theirs in their own steps.
   void ShowStateVisuals();
   // The same step again at the next call.
   void Repeat() { --stepsInState; }
