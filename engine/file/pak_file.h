@@ -7,6 +7,9 @@
 #include "engine/file/file_data.h"
 #include "engine/file/pak_format.h"
 
+// The buffer a name looked up is normalised into.
+constexpr int kPakNameBuffer = 260;
+
 class CMEMPakFile {
  public:
   CMEMPakFile() = default;

@@ -50,8 +50,6 @@ constexpr uint32_t kPakMagic = 0x4B505344;  // the bytes "DSPK"
 constexpr uint32_t kPakVersion = 0;
 // The longest name an entry holds, without its terminator.
 constexpr size_t kPakMaxNameBytes = sizeof(DSPakEntry::name) - 1;
-// The buffer a name looked up is normalised into.
-constexpr int kPakNameBuffer = 260;
 
 // Where directory entry `index` starts; for the count, where the directory ends (in 64 bits, so
 // that no count wraps).

@@ -1,13 +1,14 @@
 #include "pak_writer.h"
 
-#include "engine/file/pak_format.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "engine/file/pak_format.h"
+
 namespace dspk {
+
 bool PakWriter::Fail(std::string message) {
   error_ = std::move(message);
   return false;
