@@ -35,10 +35,10 @@ static_assert(offsetof(DSPakHeader, dataCrc) == 20);
 static_assert(offsetof(DSPakHeader, allCrc) == 24);
 
 struct DSPakEntry {
-  char name[64];     // normalised name, zero-terminated
-  uint32_t nameCrc;  // CRC-32 of the name's bytes, without the terminator
-  uint32_t reserved; // 0, not read
-  uint32_t offset;   // from the start of the file
+  char name[64];      // normalised name, zero-terminated
+  uint32_t nameCrc;   // CRC-32 of the name's bytes, without the terminator
+  uint32_t reserved;  // 0, not read
+  uint32_t offset;    // from the start of the file
   uint32_t size;
 };
 static_assert(sizeof(DSPakEntry) == 80);
