@@ -10,23 +10,15 @@
 
 namespace fuzzpak {
 
-inline uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 // Sets the data CRC and the whole-directory CRC of an image to match its bytes.
 inline void PatchCrcs(uint8_t* image, size_t size) {
-  if (size < 32) return;
-  const uint64_t count = Load32(image + 8), offset = Load32(image + 12), length = Load32(image + 16);
-  if (offset + length > size || 32 + 80 * count > size) return;
-  uint32_t r = Crc32Update(0xFFFFFFFFu, image + offset, length);
-  const uint32_t dataCrc = ~r;
-  r = Crc32Update(r, image + 32, 80 * count);
-  const uint32_t allCrc = ~r;
-  std::memcpy(image + 20, &dataCrc, 4);
-  std::memcpy(image + 24, &allCrc, 4);
+  if (size < sizeof(DSPakHeader)) return;
+  DSPakHeader h;
+  std::memcpy(&h, image, sizeof h);
+  if (uint64_t{h.dataOffset} + h.dataSize > size || PakEntryOffset(h.count) > size) return;
+  const DSPakCrcs crcs = ComputePakCrcs(image);
+  std::memcpy(image + offsetof(DSPakHeader, dataCrc), &crcs.dataCrc, 4);
+  std::memcpy(image + offsetof(DSPakHeader, allCrc), &crcs.allCrc, 4);
 }
 
 // Opens the fuzzer's bytes as a pack (copied from g_SystemAllocator, which the pack frees);

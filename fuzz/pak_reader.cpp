@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DSFILE_DATA view;
     if (pak.GetEntry(i, &view)) CheckInside(view, image, size);
     // Look each stored name up again, straight and through the hook.
-    char name[65] = {};
-    std::memcpy(name, image + 32 + 80 * size_t{i}, 64);
-    if (pak.Find(name, &view)) CheckInside(view, image, size);
+    DSPakEntry entry;
+    std::memcpy(&entry, image + PakEntryOffset(i), sizeof entry);
+    const std::string name(PakEntryName(entry));
+    if (pak.Find(name.c_str(), &view)) CheckInside(view, image, size);
     const std::string path = std::string(".\\data\\") + name;
     std::unique_ptr<DSFILE_DATA> served(OpenPakData(&pak, path.c_str()));
     if (served) CheckInside(*served, image, size);

@@ -10,10 +10,11 @@
 #include "engine/file/pak_hook.h"
 #include "file_test_support.h"
 #include "pak_writer.h"
+#include "platform/os/crc32.h"
 
 namespace {
 
-uint32_t Crc(const std::string& text) { return ~Crc32Update(0xFFFFFFFFu, text.data(), text.size()); }
+uint32_t Crc(const std::string& text) { return PakCrc32(text.data(), text.size()); }
 
 TEST(Crc32, IsTheStandardReflectedCrcAndChainsAcrossPieces) {
   struct Case { std::string text; uint32_t crc; };
@@ -25,9 +26,9 @@ TEST(Crc32, IsTheStandardReflectedCrcAndChainsAcrossPieces) {
   };
   for (const Case& c : cases) EXPECT_EQ(Crc(c.text), c.crc) << c.text;
 
-  uint32_t r = Crc32Update(0xFFFFFFFFu, "1234", 4);
-  r = Crc32Update(r, "", 0);
-  r = Crc32Update(r, "56789", 5);
+  uint32_t r = plat::Crc32Update(0xFFFFFFFFu, "1234", 4);
+  r = plat::Crc32Update(r, "", 0);
+  r = plat::Crc32Update(r, "56789", 5);
   EXPECT_EQ(~r, 0xCBF43926u);
 }
 
@@ -61,17 +62,42 @@ uint32_t Get(const std::vector<uint8_t>& p, size_t at) {
   return v;
 }
 void Set(std::vector<uint8_t>& p, size_t at, uint32_t v) { std::memcpy(&p[at], &v, 4); }
-constexpr size_t kCount = 8, kDataOffset = 12, kDataSize = 16, kDataCrc = 20, kAllCrc = 24;
-size_t EntryAt(size_t i) { return 32 + 80 * i; }
+constexpr size_t kVersion = offsetof(DSPakHeader, version), kCount = offsetof(DSPakHeader, count),
+                 kDataOffset = offsetof(DSPakHeader, dataOffset), kDataSize = offsetof(DSPakHeader, dataSize),
+                 kDataCrc = offsetof(DSPakHeader, dataCrc), kAllCrc = offsetof(DSPakHeader, allCrc);
+constexpr size_t kEntryOffset = offsetof(DSPakEntry, offset), kEntrySize = offsetof(DSPakEntry, size);
+size_t EntryAt(size_t i) { return static_cast<size_t>(PakEntryOffset(i)); }
 
-// Recomputes both CRCs (with the writer's CRC) so that only the damage under test can fail.
+// Recomputes both CRCs so that only the damage under test can fail.
 void Reseal(std::vector<uint8_t>& p) {
   const uint64_t count = Get(p, kCount), offset = Get(p, kDataOffset), size = Get(p, kDataSize);
-  if (offset + size > p.size() || 32 + 80 * count > p.size()) return;
-  std::vector<uint8_t> all(p.begin() + static_cast<long>(offset), p.begin() + static_cast<long>(offset + size));
-  Set(p, kDataCrc, dspk::Crc32(all.data(), all.size()));
-  all.insert(all.end(), p.begin() + 32, p.begin() + static_cast<long>(32 + 80 * count));
-  Set(p, kAllCrc, dspk::Crc32(all.data(), all.size()));
+  if (offset + size > p.size() || PakEntryOffset(count) > p.size()) return;
+  const DSPakCrcs crcs = ComputePakCrcs(p.data());
+  Set(p, kDataCrc, crcs.dataCrc);
+  Set(p, kAllCrc, crcs.allCrc);
+}
+
+// A data pack written out byte by byte: two entries, "png" under TEX\A.PNG and "wave" under
+// SND\<0x83 0x61>B.WAV (a double-byte character with a lower-case second byte), in name-CRC
+// order. The CRCs were computed apart from this code, with python3's zlib.crc32.
+std::vector<uint8_t> HandMadePack() {
+  std::vector<uint8_t> p;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) p.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto name = [&](const std::string& text) {
+    p.insert(p.end(), text.begin(), text.end());
+    p.resize(p.size() + 64 - text.size());
+  };
+  // magic, version, count, dataOffset, dataSize, dataCrc, allCrc, reserved
+  for (uint32_t v : {0x4B505344u, 0u, 2u, 192u, 7u, 0x93A8B8B7u, 0x2FA6E28Du, 0u}) u32(v);
+  // name[64], nameCrc, reserved, offset, size
+  name("TEX\\A.PNG");
+  for (uint32_t v : {0x0C3C96FDu, 0u, 192u, 3u}) u32(v);
+  name("SND\\\x83" "aB.WAV");
+  for (uint32_t v : {0x914EC45Cu, 0u, 195u, 4u}) u32(v);
+  for (char c : std::string("pngwave")) p.push_back(static_cast<uint8_t>(c));
+  return p;
 }
 
 class PakFileTest : public FileTest {
@@ -96,6 +122,46 @@ class PakFileTest : public FileTest {
       {"tex/x.png", "picture"}, {"mesh/Ball.x", "mesh bytes"}, {"empty.bin", ""},
       {"\x83\x5C" "a.png", "kana"}, {"sound/one.wav", "wave"}};
 };
+
+TEST_F(PakFileTest, TheReaderAndTheWriterAgreeWithAPackWrittenOutByHand) {
+  const std::vector<uint8_t> fixture = HandMadePack();
+  ASSERT_EQ(fixture.size(), 199u);
+
+  // The writer makes exactly these bytes from the names as a caller spells them.
+  EXPECT_EQ(BuildDataPak({{"snd/\x83" "ab.wav", "wave"}, {"tex/a.png", "png"}}), fixture);
+
+  CMEMPakFile pak;
+  ASSERT_TRUE(OpenBytes(pak, fixture)) << pak.Failure();
+  EXPECT_EQ(pak.Count(), 2u);
+  struct Case { const char* name; const char* bytes; };
+  const Case cases[] = {
+      {"TEX\\A.PNG", "png"}, {"tex/a.png", "png"},
+      {"SND\\\x83" "aB.WAV", "wave"}, {"snd/\x83" "ab.Wav", "wave"},
+      {"SND\\\x83" "AB.WAV", "<none>"},  // the second byte keeps its case
+  };
+  for (const Case& c : cases) EXPECT_EQ(Found(pak, c.name), c.bytes) << c.name;
+
+  std::string error;
+  const auto listing = dspk::ReadPak(fixture, &error);
+  ASSERT_TRUE(listing) << error;
+  ASSERT_EQ(listing->items.size(), 2u);
+  EXPECT_EQ(listing->items[0].name, "TEX\\A.PNG");
+  EXPECT_EQ(listing->items[0].nameCrc, 0x0C3C96FDu);
+  EXPECT_EQ(listing->items[1].name, "SND\\\x83" "aB.WAV");
+  EXPECT_EQ(listing->items[1].offset, 195u);
+  EXPECT_EQ(listing->items[1].size, 4u);
+}
+
+TEST_F(PakFileTest, AnEmptyPackIsItsHeaderAlone) {
+  // No entries, an empty data block at 32, and both CRCs those of no bytes.
+  const std::vector<uint8_t> fixture = {'D', 'S', 'P', 'K', 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0,
+                                        0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0};
+  EXPECT_EQ(BuildDataPak({}), fixture);
+  CMEMPakFile pak;
+  ASSERT_TRUE(OpenBytes(pak, fixture)) << pak.Failure();
+  EXPECT_EQ(pak.Count(), 0u);
+  EXPECT_EQ(pak.FindIndex("a"), -1);
+}
 
 TEST_F(PakFileTest, OpensAWrittenPackAndFindsEveryEntryByNormalisedName) {
   CMEMPakFile pak;
@@ -138,19 +204,12 @@ TEST_F(PakFileTest, AnIndexedPackKeepsItsOrder) {
   }
 }
 
-TEST_F(PakFileTest, AnEmptyPackOpens) {
-  CMEMPakFile pak;
-  ASSERT_TRUE(OpenBytes(pak, BuildDataPak({})));
-  EXPECT_EQ(pak.Count(), 0u);
-  EXPECT_EQ(pak.FindIndex("a"), -1);
-}
-
 TEST_F(PakFileTest, DamagedPacksAreRefusedAndLeftClosed) {
   using Damage = std::function<void(std::vector<uint8_t>&)>;
   struct Case { const char* what; Damage damage; const char* failure; };
   const Case cases[] = {
       {"magic", [](auto& p) { p[0] = 'X'; Reseal(p); }, "bad magic"},
-      {"version", [](auto& p) { Set(p, 4, 1); Reseal(p); }, "unknown version"},
+      {"version", [](auto& p) { Set(p, kVersion, 1); Reseal(p); }, "unknown version"},
       {"empty file", [](auto& p) { p.clear(); }, "empty"},
       {"shorter than the header", [](auto& p) { p.resize(31); }, "too short for a pack header"},
       {"data block overlapping the directory", [](auto& p) { Set(p, kDataOffset, Get(p, kDataOffset) - 1); Reseal(p); },
@@ -171,6 +230,8 @@ TEST_F(PakFileTest, DamagedPacksAreRefusedAndLeftClosed) {
     EXPECT_FALSE(OpenBytes(pak, bytes)) << c.what;
     EXPECT_FALSE(pak.IsOpen()) << c.what;
     EXPECT_STREQ(pak.Failure(), c.failure) << c.what;
+    std::string error;
+    EXPECT_FALSE(dspk::ReadPak(bytes, &error)) << c.what << ": the writer's listing takes it";
   }
   CMEMPakFile pak;
   EXPECT_FALSE(pak.Open(PathOf("missing.bin").c_str()));
@@ -190,9 +251,9 @@ TEST_F(PakFileTest, AnEntryOutsideTheFileIsNotFound) {
   const size_t a = EntryAt(static_cast<size_t>(probe.FindIndex("a.bin")));
   const size_t b = EntryAt(static_cast<size_t>(probe.FindIndex("b.bin")));
   probe.Close();
-  Set(bytes, a + 72, static_cast<uint32_t>(bytes.size()) - 2);  // runs two bytes past the end
-  Set(bytes, b + 72, 0xFFFFFFF0u);                                // offset + size wraps in 32 bits
-  Set(bytes, b + 76, 0x20u);
+  Set(bytes, a + kEntryOffset, static_cast<uint32_t>(bytes.size()) - 2);  // runs two bytes past the end
+  Set(bytes, b + kEntryOffset, 0xFFFFFFF0u);                              // offset + size wraps in 32 bits
+  Set(bytes, b + kEntrySize, 0x20u);
   Reseal(bytes);
 
   CMEMPakFile pak;
@@ -226,11 +287,10 @@ TEST_F(PakFileTest, TheRunEndsAtTheFirstEntryWithAnotherCrc) {
   ASSERT_TRUE(OpenBytes(probe, bytes));
   const int a = probe.FindIndex(kTwinA.c_str()), b = probe.FindIndex(kTwinB.c_str()), o = probe.FindIndex("OTHER");
   probe.Close();
-  std::vector<uint8_t> entries[3];
-  for (int i = 0; i < 3; ++i) entries[i].assign(bytes.begin() + static_cast<long>(EntryAt(static_cast<size_t>(i))),
-                                                bytes.begin() + static_cast<long>(EntryAt(static_cast<size_t>(i)) + 80));
+  DSPakEntry entries[3];
+  for (int i = 0; i < 3; ++i) std::memcpy(&entries[i], &bytes[EntryAt(static_cast<size_t>(i))], sizeof(DSPakEntry));
   const int order[] = {a, o, b};
-  for (int i = 0; i < 3; ++i) std::memcpy(&bytes[EntryAt(static_cast<size_t>(i))], entries[order[i]].data(), 80);
+  for (int i = 0; i < 3; ++i) std::memcpy(&bytes[EntryAt(static_cast<size_t>(i))], &entries[order[i]], sizeof(DSPakEntry));
   Reseal(bytes);
 
   CMEMPakFile pak;

@@ -1,11 +1,5 @@
 #pragma once
-// Writes "DSPK" pack files.
-//
-// Layout: a 32-byte header {magic "DSPK", version 0, count, dataOffset, dataSize, dataCrc,
-// allCrc, reserved}, then `count` 80-byte entries {name[64], nameCrc, reserved, offset, size},
-// then the data block. Integers are little-endian u32, offsets from the start of the file.
-// dataCrc covers the data block; allCrc runs on over the directory after it. Names are stored
-// normalised (ASCII upper case, '/' as '\', Shift-JIS double-byte characters untouched).
+// Writes "DSPK" pack files, as engine/file/pak_format.h describes them.
 //
 // A data pack is looked up by name: its directory is sorted by name CRC. A sound pack is
 // addressed by index: its entries keep the places they were given.
@@ -17,26 +11,19 @@
 
 namespace dspk {
 
-constexpr size_t kMaxNameBytes = 63;
-
-// The name as a pack stores it (names are Shift-JIS bytes).
-std::string NormalizeName(std::string_view name);
-// Standard CRC-32 of the bytes.
-uint32_t Crc32(const void* bytes, size_t length);
-
 class PakWriter {
  public:
   enum class Order { ByNameCrc, ByIndex };
   explicit PakWriter(Order order) : order_(order) {}
 
-  // Adds an entry (by index: at the next free place). False, with Error() set, for an empty
-  // name, a name over 63 bytes once normalised, or a name already in the pack.
+  // Adds an entry (by index: at the next free place) under its name, Shift-JIS bytes stored
+  // normalised. False, with Error() set, for an empty name, one holding a zero byte, one over
+  // 63 bytes once normalised, or a name already in the pack.
   bool Add(std::string_view name, std::vector<uint8_t> bytes);
   // Places an entry at an index (by-index packs only); every index below the highest must be
   // filled by the time the pack is built.
   bool Put(uint32_t index, std::string_view name, std::vector<uint8_t> bytes);
 
-  size_t Count() const { return entries_.size(); }
   // The whole file; nullopt (Error() set) when an index is missing or the pack exceeds 4 GiB.
   std::optional<std::vector<uint8_t>> Build();
   // Builds and writes the file, replacing it only once it is complete.
