@@ -45,8 +45,6 @@ const DSSpriteDef kHeadingRows[] = {
 
 constexpr int kCountdownY = 682;
 
-bool HasDevice() { return g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device; }
-
 const DSTextureHandle& TextureAt(const std::vector<DSTextureHandle>& list, size_t i) {
   static const DSTextureHandle none;
   return i < list.size() ? list[i] : none;
@@ -109,7 +107,7 @@ void CMod_Edit::Release() {
 
 int CMod_Edit::Update() {
   CMod_GameBase::Update();
-  if (!HasDevice()) return 0;
+  if (!HasDrawingDevice()) return 0;
   curtain.Step(static_cast<float>(timer.lastDelta));
   uint32_t key = 0;
   if (!Accepted()) {
@@ -143,7 +141,7 @@ void CMod_Edit::OnKey(uint32_t key) {
 }
 
 void CMod_Edit::Draw(CD3D*) {
-  if (!HasDevice()) return;
+  if (!HasDrawingDevice()) return;
   DSRenderState state;
   if (!state.Begin(g_DeviceInst)) return;
   state.Set2D();

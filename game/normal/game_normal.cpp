@@ -337,7 +337,7 @@ void CMod_GameNormal::StepFinish() {
   griddle.sizzleLevel.MoveTo(0.0f, 1500);
   griddle.active = 0;
   for (CTeppanBall& b : griddle.balls) b.SetState(BALL_FROZEN);
-  PlayVoiceClipDelayed(500, plat::Rand() % 10 < 6 ? CLIP_FINISH_A : CLIP_FINISH_B);
+  PlayVoiceClipDelayed(500, RollSixInTen() ? CLIP_FINISH_A : CLIP_FINISH_B);
   ZoomIn(GN_SPR_FINISH);
 }
 
@@ -356,7 +356,7 @@ int CMod_GameNormal::Update() {
     UpdateSpawner(frameMs);
     if (touchPressed & kTouchButton) HandleGuideTouch(DSPoint{touchXf, touchYf});
   }
-  if (!g_DeviceInst) return 0;
+  if (!HasDrawingDevice()) return 0;
   if (IsDebugEnabled() && UpdateDebugCamera()) griddle.redraw = 1;
   griddle.Update(frameMs, touchDown, (touchPressed & kTouchButton) != 0, touchXf, touchYf);
   trays.Update(frameMs);
@@ -647,7 +647,7 @@ void CMod_GameNormal::TurnAllBalls() {
 }
 
 void CMod_GameNormal::Draw(CD3D*) {
-  if (!g_DeviceInst) return;
+  if (!HasDrawingDevice()) return;
   DSRenderState rs;
   if (!BeginLitDraw(rs)) return;
   rs.Restore(rs);
