@@ -16,6 +16,7 @@
 #include "game/curtain/edit_buttons.h"
 #include "game/curtain/render_curtain.h"
 #include "game/name/accept_countdown.h"
+#include "game/screen/full_screen_background.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/services/bookkeeping.h"
@@ -64,7 +65,7 @@ bool CMod_Edit::Init() {
   LoadSpriteDefs(headings, kHeadingRows);
 
   SetUpCountdownDisplay(countdownDisplay, kCountdownY);
-  scrollBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(scrollBackground);
 
   curtain.Init();
   curtain.rect = kPreviewRect;

@@ -64,7 +64,7 @@ bool CMod_NameEntry::Init() {
     cursor->dest.y = kCursorY;
     cursor->SetQuad(cursor->dest);
   }
-  scrollBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(scrollBackground);
 
   nameDisplay.InitSheet(kNameLength, GetSharedTexture(SHARED_TEX_KANA), kNameCellSheet, kNameCellSheet);
   nameDisplay.SetLayout(kNameX, kNameY, kNameSpacing, kNameDrawW, kNameDrawH);

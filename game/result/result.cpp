@@ -14,12 +14,12 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
-#include "game/bonus/large_teppan_camera.h"
 #include "game/effect/confetti.h"
 #include "game/effect/effect_pool.h"
 #include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
 #include "game/screen/full_screen_background.h"
+#include "game/screen/large_teppan_camera.h"
 #include "platform/os/random.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
@@ -121,7 +121,7 @@ bool CMod_Result::Init() {
   } else {
     SetUpFullScreenBackground(background);
   }
-  tiledBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(tiledBackground);
   darkening.SetFullScreen();
 
   CMod_ResourceInst* resident = ResourceInst();
