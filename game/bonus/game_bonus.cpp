@@ -594,7 +594,7 @@ void CMod_GameBonus::Draw(CD3D*) {
   background.Draw();
   const auto alpha = static_cast<int32_t>(std::trunc(tileAlpha.GetValue() * 255.0f));
   if (alpha > 0) {
-    tiledBackground.SetColour(static_cast<uint32_t>(std::min(alpha, 255)) << 24 | 0x00FFFFFFu);
+    tiledBackground.SetColour(AlphaWhite(static_cast<uint32_t>(std::min(alpha, 255))));
     tiledBackground.Draw(rs);
   }
 

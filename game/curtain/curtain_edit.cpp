@@ -164,7 +164,7 @@ void CMod_Edit::OnStep() {
     case EDIT_CHOOSING:
       break;
     case EDIT_FADE_OUT:
-      StepFadeToNextModule(this, stepsInState, 0xFF000000);
+      StepFadeToNextModule(this, stepsInState, kBlack);
       break;
     default:
       break;

@@ -177,7 +177,7 @@ void CMod_NameEntry::OnStep() {
     case NAME_TYPING:
       break;
     case NAME_FADE_OUT:
-      StepFadeToNextModule(this, stepsInState, 0xFFFFFFFF);
+      StepFadeToNextModule(this, stepsInState, kWhite);
       break;
     default:
       break;

@@ -57,7 +57,6 @@ constexpr int32_t kMilestoneStep = 40;
 constexpr uint32_t kBannerSteps = 300;
 constexpr uint32_t kWobbleSteps = 90;
 constexpr uint32_t kFirstBurstSteps = 120;
-constexpr uint32_t kFadeWhite = 0xFFFFFFFFu;
 constexpr float kZoomFrom = 8.0f;
 constexpr uint32_t kKeyF = 'F';
 constexpr uint32_t kKeyS = 'S';
@@ -67,7 +66,7 @@ constexpr int32_t kScoreKeyS = 10;
 constexpr int kBannerClips = kMascotClips / 2;
 
 #define SPRITE_ROW(x, y, w, h, image, shown) \
-  {0, shown, x, y, w, h, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, image, 0}
+  {0, shown, x, y, w, h, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, image, 0}
 
 const DSSpriteDef kSpriteDefs[] = {
     SPRITE_ROW(1024, -16, kSizeOfImage, kSizeOfImage, ".\\data\\imgA\\KIC022_000.png", 0),
@@ -87,7 +86,7 @@ const DSSpriteDef kPanelDefs[] = {
 };
 
 const DSSpriteDef kScoreLabel[] = {
-    {0, 1, 4, -50, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, ".\\data\\img\\KTP002_000.png", 0},
+    {0, 1, 4, -50, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\img\\KTP002_000.png", 0},
     kSpriteDefEndRow,
 };
 
@@ -343,7 +342,7 @@ void CMod_GameNormal::StepFinish() {
 
 void CMod_GameNormal::StepLeave() {
   if (FirstStep()) {
-    if (ResourceInst()) FadeScreenTo(kFadeWhite, 400);
+    if (ResourceInst()) FadeScreenTo(kWhite, 400);
     return;
   }
   if (!IsScreenFading()) NextModule(this);

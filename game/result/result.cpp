@@ -99,7 +99,6 @@ void SlideGroup(CDS_POSCAnime& g, float delay, float ms, float dx, float dy, uin
   g.StartMotion(delay, from, ms, -dx, -dy, false);
 }
 
-uint32_t AlphaWhite(int alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }
 
 }  // namespace
 
@@ -418,7 +417,7 @@ void CMod_Result::StepClose(uint32_t k) {
   if (k == 0) {
     Wait(5000);
   } else if (k == 1) {
-    FadeScreenTo(0xFF000000u, 400);
+    FadeScreenTo(kBlack, 400);
   } else if (!IsScreenFading()) {
     ChangeModule(this, MOD_NAME_ENTRY);
   }
