@@ -1,6 +1,7 @@
 #include "engine/device/d3d.h"
 
 #include "engine/device/device_search.h"
+#include "engine/geometry/colour.h"
 #include "platform/gfx/display_adapter.h"
 #include "platform/gfx/gl_device.h"
 
@@ -24,7 +25,7 @@ void CD3D::ReleaseDevice() {
 void CD3D::Clear() {
   if (!device || lost) return;
   const uint32_t flags = depthBuffer ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET;
-  device->Clear(0, nullptr, flags, 0xFF000000u, 1.0f, 0);
+  device->Clear(0, nullptr, flags, kBlack, 1.0f, 0);
 }
 
 bool CD3D::BeginFrame() {

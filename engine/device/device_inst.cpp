@@ -8,7 +8,8 @@
 CDSDeviceInst* g_DeviceInst = nullptr;
 uint32_t g_DeviceInstUseCount = 0;
 
-bool HasDrawingDevice() { return g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device; }
+plat::GlDevice* DrawingDevice() { return g_DeviceInst && g_DeviceInst->ref ? g_DeviceInst->ref->device : nullptr; }
+bool HasDrawingDevice() { return DrawingDevice() != nullptr; }
 
 void DropReference(CDSObjBS* object) {
   if (object && --object->refCount == 0) delete object;

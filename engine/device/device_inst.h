@@ -72,7 +72,10 @@ class CDSDeviceInst {
 extern CDSDeviceInst* g_DeviceInst;
 extern uint32_t g_DeviceInstUseCount;
 
-// Whether there is a device to draw on: the instance, its reference and the device itself.
+// The device to draw on: the instance's, when there is an instance with a reference and a device;
+// else null.
+plat::GlDevice* DrawingDevice();
+// Whether there is a device to draw on.
 bool HasDrawingDevice();
 
 bool AcquireDeviceInst(plat::GlDevice* device);

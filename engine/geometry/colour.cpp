@@ -1,6 +1,7 @@
 #include "engine/geometry/colour.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,4 +27,14 @@ uint32_t ModulateColor(uint32_t a, uint32_t b) {
     out |= v << shift;
   }
   return out;
+}
+
+uint32_t WithAlpha(uint32_t colour, float alpha) {
+  const float a = std::clamp(std::trunc(alpha), 0.0f, 255.0f);
+  return (colour & 0x00FFFFFFu) | static_cast<uint32_t>(a) << 24;
+}
+
+uint32_t ScaleAlpha(uint32_t colour, double k) {
+  const double a = std::clamp(std::trunc(static_cast<double>(colour >> 24) * k), 0.0, 255.0);
+  return (colour & 0x00FFFFFFu) | static_cast<uint32_t>(a) << 24;
 }

@@ -4,9 +4,10 @@
 #include "platform/gfx/gl_device.h"
 
 bool ProjectToScreen(const float world[3], DSScreenPoint& screen, float& unitX, float& unitY) {
-  if (!g_DeviceInst || !g_DeviceInst->ref || !g_DeviceInst->ref->device || !g_DeviceInst->camera) return false;
+  plat::GlDevice* device = DrawingDevice();
+  if (!device || !g_DeviceInst->camera) return false;
   plat::Viewport vp;
-  g_DeviceInst->ref->device->GetViewport(&vp);
+  device->GetViewport(&vp);
   const DSCameraBlock& camera = *g_DeviceInst->camera;
   const plat::Matrix viewProjection = plat::MatrixMultiply(camera.view, camera.projection);
   const plat::Vector4 clip = plat::Vec3Transform({world[0], world[1], world[2]}, viewProjection);

@@ -64,7 +64,7 @@ void CDS_AnimeSpr::Offset(float dx, float dy, float scaleFactor, float angleFact
   startY = targetY;
   startScale = targetScale;
   startAngle = targetAngle;
-  startColour = targetColour = 0xFFFFFFFF;
+  startColour = targetColour = kWhite;
   dirty = 1;
   t = 1.0f;
 }

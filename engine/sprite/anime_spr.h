@@ -4,6 +4,7 @@
 // the destination rectangle keeps the sprite's resting place.
 #include <cstdint>
 
+#include "engine/geometry/colour.h"
 #include "engine/geometry/rect.h"
 #include "engine/sprite/anime_obj.h"
 #include "engine/sprite/pat_anime.h"
@@ -37,7 +38,7 @@ class CDS_AnimeSpr : public CDS_PatAnime, public CDS_Sprite, public CDS_AnimeObj
 
   float parentX = 0.0f;
   float parentY = 0.0f;
-  uint32_t parentColour = 0xFFFFFFFF;
+  uint32_t parentColour = kWhite;
   float targetX = 0.0f;
   float targetY = 0.0f;
   float startX = 0.0f;
@@ -46,8 +47,8 @@ class CDS_AnimeSpr : public CDS_PatAnime, public CDS_Sprite, public CDS_AnimeObj
   float startScale = 1.0f;
   float targetAngle = 0.0f;  // radians
   float startAngle = 0.0f;
-  uint32_t targetColour = 0xFFFFFFFF;
-  uint32_t startColour = 0xFFFFFFFF;
+  uint32_t targetColour = kWhite;
+  uint32_t startColour = kWhite;
   float pivotX = 0.5f;  // fractions of the sprite's size
   float pivotY = 0.5f;
   float t = 1.0f;       // last tween position

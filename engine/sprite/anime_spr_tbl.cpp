@@ -1,10 +1,11 @@
 #include "engine/sprite/anime_spr_tbl.h"
 
+#include "engine/geometry/colour.h"
 #include "engine/sprite/sprite_table.h"
 
 int CDS_AnimeSprTbl::LoadDefs(const DSSpriteDef* rows) {
   const int n = LoadDefRows(sprites, rows);
-  if (n != 0) SetPosition(0xFFFFFFFF, 0.0f, 0.0f);
+  if (n != 0) SetPosition(kWhite, 0.0f, 0.0f);
   return n;
 }
 

@@ -1,11 +1,6 @@
 #include "engine/sprite/blink_spr.h"
 
-namespace {
-
-constexpr uint32_t kShown = 0xFFFFFFFF;
-constexpr uint32_t kHidden = 0x00FFFFFF;  // transparent white
-
-}  // namespace
+#include "engine/geometry/colour.h"
 
 void CBlinkSpr::Update(float dt) {
   if (!visible) {
@@ -15,7 +10,7 @@ void CBlinkSpr::Update(float dt) {
   } else if (onTime != 0 && timer.Step(dt)) {
     dirty = 1;
     on = on ? 0 : 1;
-    startColour = targetColour = on ? kShown : kHidden;
+    startColour = targetColour = on ? kWhite : kClearWhite;
     timer.wait = on ? onTime : offTime;
   }
   CDS_AnimeSpr::Update(dt);

@@ -3,6 +3,7 @@
 // their members follow the group's position and colour.
 #include <cstdint>
 
+#include "engine/geometry/colour.h"
 #include "engine/sprite/anime_obj.h"
 
 class CDS_POSCAnime : public CDS_AnimeObj {
@@ -26,8 +27,8 @@ class CDS_POSCAnime : public CDS_AnimeObj {
   float targetY = 0.0f;
   float startX = 0.0f;
   float startY = 0.0f;
-  uint32_t targetColour = 0xFFFFFFFF;
-  uint32_t startColour = 0xFFFFFFFF;
+  uint32_t targetColour = kWhite;
+  uint32_t startColour = kWhite;
 
  protected:
   CDS_POSCAnime() = default;

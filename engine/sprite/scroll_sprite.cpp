@@ -1,5 +1,6 @@
 #include "engine/sprite/scroll_sprite.h"
 
+#include "engine/geometry/colour.h"
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/texture.h"
 
@@ -18,7 +19,7 @@ void CDS_ScrollSprite::Init(const DSTextureHandle& tile, float x, float y, float
   src.w = w / kTileW;
   src.h = h / kTileH;
   SetUVs(0, 0, src.w, src.h);
-  SetColour(0xFFFFFFFF);
+  SetColour(kWhite);
   visible = 1;
   timer.Start(kCycleMs);
 }

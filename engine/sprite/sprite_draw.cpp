@@ -5,8 +5,9 @@
 // Stage 0 is set straight on the device, not through the render-state cache: blending, alpha
 // test and sampling are whatever the caller's 2D set-up left.
 void CDS_Sprite::Draw() const {
-  if (!visible || !g_DeviceInst || !g_DeviceInst->ref || !g_DeviceInst->ref->device) return;
-  plat::GlDevice* device = g_DeviceInst->ref->device;
+  if (!visible) return;
+  plat::GlDevice* device = DrawingDevice();
+  if (!device) return;
   plat::Texture* t = texture ? texture->texture.get() : nullptr;
   const uint32_t op = texture ? plat::D3DTOP_MODULATE : plat::D3DTOP_SELECTARG2;
   device->SetTextureStageState(0, plat::D3DTSS_COLOROP, op);

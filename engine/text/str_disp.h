@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "engine/sprite/sprite.h"
 
 inline constexpr uint16_t kBlankGlyph = 0xFFFF;
@@ -33,7 +34,7 @@ class CStrDisp {
   std::vector<CDS_Sprite> cells;
   std::vector<DSTextureHandle> glyphs;
   std::vector<uint16_t> codes;
-  uint32_t colour = 0xFFFFFFFF;
+  uint32_t colour = kWhite;
   int32_t cellCount = 0;
   int32_t glyphCount = 0;
   int32_t columns = 0;

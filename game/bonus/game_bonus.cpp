@@ -18,10 +18,10 @@
 #include "engine/sound/voice_situations.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/texture/texture_loader.h"
-#include "game/bonus/large_teppan_camera.h"
 #include "game/effect/confetti.h"
 #include "game/effect/effect_pool.h"
 #include "game/screen/full_screen_background.h"
+#include "game/screen/large_teppan_camera.h"
 #include "game/screen/play_time_display.h"
 #include "game/grading/grading.h"
 #include "platform/gfx/d3d_types.h"
@@ -122,7 +122,7 @@ bool CMod_GameBonus::Init() {
   counterDisplay.SetNumber(0, 0);
 
   SetUpFullScreenBackground(background);
-  tiledBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(tiledBackground);
   tileAlpha = STTweenFloat{};
 
   titlePanel.LoadDefs(kTitleRows);
@@ -594,7 +594,7 @@ void CMod_GameBonus::Draw(CD3D*) {
   background.Draw();
   const auto alpha = static_cast<int32_t>(std::trunc(tileAlpha.GetValue() * 255.0f));
   if (alpha > 0) {
-    tiledBackground.SetColour(static_cast<uint32_t>(std::min(alpha, 255)) << 24 | 0x00FFFFFFu);
+    tiledBackground.SetColour(AlphaWhite(static_cast<uint32_t>(std::min(alpha, 255))));
     tiledBackground.Draw(rs);
   }
 

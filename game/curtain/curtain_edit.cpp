@@ -16,6 +16,7 @@
 #include "game/curtain/edit_buttons.h"
 #include "game/curtain/render_curtain.h"
 #include "game/name/accept_countdown.h"
+#include "game/screen/full_screen_background.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/services/bookkeeping.h"
@@ -45,8 +46,6 @@ const DSSpriteDef kHeadingRows[] = {
 
 constexpr int kCountdownY = 682;
 
-bool HasDevice() { return g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device; }
-
 const DSTextureHandle& TextureAt(const std::vector<DSTextureHandle>& list, size_t i) {
   static const DSTextureHandle none;
   return i < list.size() ? list[i] : none;
@@ -66,7 +65,7 @@ bool CMod_Edit::Init() {
   LoadSpriteDefs(headings, kHeadingRows);
 
   SetUpCountdownDisplay(countdownDisplay, kCountdownY);
-  scrollBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(scrollBackground);
 
   curtain.Init();
   curtain.rect = kPreviewRect;
@@ -109,7 +108,7 @@ void CMod_Edit::Release() {
 
 int CMod_Edit::Update() {
   CMod_GameBase::Update();
-  if (!HasDevice()) return 0;
+  if (!HasDrawingDevice()) return 0;
   curtain.Step(static_cast<float>(timer.lastDelta));
   uint32_t key = 0;
   if (!Accepted()) {
@@ -143,7 +142,7 @@ void CMod_Edit::OnKey(uint32_t key) {
 }
 
 void CMod_Edit::Draw(CD3D*) {
-  if (!HasDevice()) return;
+  if (!HasDrawingDevice()) return;
   DSRenderState state;
   if (!state.Begin(g_DeviceInst)) return;
   state.Set2D();
@@ -165,7 +164,7 @@ void CMod_Edit::OnStep() {
     case EDIT_CHOOSING:
       break;
     case EDIT_FADE_OUT:
-      StepFadeToNextModule(this, stepsInState, 0xFF000000);
+      StepFadeToNextModule(this, stepsInState, kBlack);
       break;
     default:
       break;

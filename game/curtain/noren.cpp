@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/geometry/colour.h"
 #include "engine/render/render_state.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/gl_device.h"
@@ -39,7 +40,7 @@ SwayPhase g_PhaseB{g_NorenSwayPhaseB, 0.0};
 
 uint32_t ShadeOf(float z) {
   const auto g = static_cast<uint32_t>(std::clamp(std::lround(240.0f - z * 1800.0f), 0L, 255L));
-  return 0xFF000000u | g << 16 | g << 8 | g;
+  return OpaqueGrey(g);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ void CNoren::BuildGrid() {
 
 void CNoren::ResetColours() {
   for (auto& row : vertices)
-    for (auto& v : row) v.colour = 0xFFFFFFFF;
+    for (auto& v : row) v.colour = kWhite;
 }
 
 void CNoren::UpdateUV() {

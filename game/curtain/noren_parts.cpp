@@ -1,13 +1,14 @@
 #include "game/curtain/noren_parts.h"
 
+#include "engine/geometry/colour.h"
 #include "engine/texture/texture_loader.h"
 #include "system/resident/resident_overlays.h"
 
 // clang-format off
 const std::array<STNorenBaseRow, kNorenChoices> g_NorenBaseTable = {{
-    {".\\data\\imgN\\NR_BASE_00.jpg", 0xFFFFFFFF},
-    {".\\data\\imgN\\NR_BASE_01.jpg", 0xFFFFFFFF},
-    {".\\data\\imgN\\NR_BASE_02.jpg", 0xFFFFFFFF},
+    {".\\data\\imgN\\NR_BASE_00.jpg", kWhite},
+    {".\\data\\imgN\\NR_BASE_01.jpg", kWhite},
+    {".\\data\\imgN\\NR_BASE_02.jpg", kWhite},
     {".\\data\\imgN\\NR_BASE_03.jpg", 0xFF000A00},
     {".\\data\\imgN\\NR_BASE_04.jpg", 0xFF281E00},
     {".\\data\\imgN\\NR_BASE_05.jpg", 0xFF1E083B},

@@ -39,8 +39,8 @@ struct CNorenParts {
 // name display on the glyph sheet. Always true.
 bool LoadCurtainParts(CNorenParts& parts, const DSTextureHandle& glyphSheet);
 
-// The resident module's parts: loaded by its Init through the game hook table with the name
-// glyph sheet (shared picture 1), released with it.
+// The resident module's parts: loaded by its Init, through the interface to the game that the
+// program binds (brgame/wiring.cpp), with the name glyph sheet (shared picture 1); released with it.
 extern CNorenParts g_NorenParts;
 void LoadSharedCurtainParts();
 void ReleaseSharedCurtainParts();

@@ -1,6 +1,7 @@
 #include "game/curtain/render_curtain.h"
 
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/render/render_state.h"
 #include "platform/gfx/gl_device.h"
 
@@ -14,7 +15,7 @@ constexpr float kTitleSquash = 0.95f;
 // At (x, y) with the picture at its natural size; a missing picture gives a sprite of size 0,
 // which draws nothing.
 void PlaceNatural(CDS_Sprite& sprite, float x, float y, const DSTextureHandle& picture) {
-  sprite.SetRect(x, y, 0, 0, 0xFFFFFFFF);
+  sprite.SetRect(x, y, 0, 0, kWhite);
   sprite.SetTexture(picture);
   float w, h;
   if (!sprite.GetTextureSize(w, h)) return;

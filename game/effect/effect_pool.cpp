@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/geometry/colour.h"
+#include "engine/geometry/scalar.h"
 #include "engine/texture/texture_loader.h"
 #include "game/effect/quad_transform.h"
 #include "platform/gfx/gl_device.h"
@@ -15,14 +16,6 @@ const std::array<uint32_t, 18> g_BurstFrameCells = {0, 1, 2, 3, 4, 5, 6, 7, 2, 3
 namespace {
 
 constexpr char kBurstTexturePath[] = ".\\data\\effect\\Yuge.png";
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-uint32_t WithAlpha(uint32_t colour, float alpha) {
-  const float a = std::clamp(std::trunc(alpha), 0.0f, 255.0f);
-  return (colour & 0x00FFFFFFu) | (static_cast<uint32_t>(a) << 24);
-}
 
 void InitBurstParticle(STBurstParticle& p, float x, float y, uint32_t colour, uint32_t lifeMs,
                        float frameRateFactor, float sizeFactor, float growthFactor) {
@@ -40,7 +33,7 @@ void InitBurstParticle(STBurstParticle& p, float x, float y, uint32_t colour, ui
   p.x = x - 150.0f + 3.0f * jx;
   p.y = y - 150.0f + 3.0f * jy;
   p.size = static_cast<float>(((r2 % 4) * 0.1 + 0.3) * sizeFactor);
-  p.angle = static_cast<float>(r2 % 360) * kDegToRad;
+  p.angle = static_cast<float>(r2 % 360) * kDegToRad<float>;
   p.vx = 0.06f * jx;
   p.vy = 0.06f * jy;
   p.growth = growthFactor * 0.02f;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/geometry/colour.h"
+#include "engine/geometry/scalar.h"
 #include "game/effect/effect_pool.h"
 #include "game/effect/quad_transform.h"
 #include "platform/gfx/gl_device.h"
@@ -16,7 +16,6 @@ const std::array<uint32_t, 5> g_HanabiCoreColours = {0xFF0080EF, 0xFFC00020, 0xF
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 // The spark layers (0-2) and the core layers (3-4) come from different sheets.
 constexpr uint32_t kSparkLayers = 3;
 constexpr int kSparkFramesLast = 29;
@@ -27,11 +26,6 @@ constexpr int kCoreFramesLast = 17;
 constexpr int kCoreColumns = 6;
 constexpr float kCoreCell = 168.0f;
 constexpr float kFramesPerProgress = 40.0f;
-
-uint32_t ScaledAlpha(uint32_t colour, double factor) {
-  const double a = std::clamp(std::trunc(static_cast<double>(colour >> 24) * factor), 0.0, 255.0);
-  return (colour & 0x00FFFFFFu) | (static_cast<uint32_t>(a) << 24);
-}
 
 void SetAdditive(plat::GlDevice* device, bool additive) {
   device->SetRenderState(plat::D3DRS_SRCBLEND, plat::D3DBLEND_SRCALPHA);
@@ -58,7 +52,7 @@ void SetupHanabiParticle(STHanabiParticle& p) {
   const double half = scale * kHanabiBox * 0.5;
   p.x = static_cast<float>((r1 % 984) + 20 - half);
   p.y = static_cast<float>((r2 % 384) + 20 - half);
-  const uint32_t colour = ScaledAlpha(g_HanabiColours[r1 % 5], 0.9);
+  const uint32_t colour = ScaleAlpha(g_HanabiColours[r1 % 5], 0.9);
   const double g = ((r4 % 4) + 9) / 180.0 * 0.1;  // one 1800th of 9..12
   for (uint32_t i = 0; i < kHanabiLayers; ++i) {
     STHanabiLayer& layer = p.layers[i];
@@ -80,7 +74,7 @@ void SetupHanabiParticle(STHanabiParticle& p) {
       layer.dy = layer.size * -100.0f;
     }
   }
-  p.angle = static_cast<float>((r5 % 30 - 15) * kDegToRad);
+  p.angle = static_cast<float>((r5 % 30 - 15) * kDegToRad<double>);
 }
 
 void UpdateHanabiParticle(STHanabiParticle& p) {
@@ -127,7 +121,7 @@ void DrawHanabiParticle(plat::GlDevice* device, CHanabiEffect& hanabi, const STH
                       texture->vScale);
     }
     const float scale = layer.size + layer.growth * layer.progress;
-    hanabi.quad.SetColour(ScaledAlpha(layer.colour, 1.0 - static_cast<double>(layer.fade) * layer.progress));
+    hanabi.quad.SetColour(ScaleAlpha(layer.colour, 1.0 - static_cast<double>(layer.fade) * layer.progress));
     SetQuadTransformed(hanabi.quad, p.x + layer.dx, p.y + layer.dy, 0.0f, kHanabiBox, kHanabiBox, 0.0f, 0.0f,
                        spark ? 0.0f : p.angle, scale, scale);
     device->DrawPrimitiveUP(plat::D3DPT_TRIANGLESTRIP, 2, hanabi.quad.vtx, sizeof(DSVertexTL));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/geometry/colour.h"
 #include "engine/texture/texture_loader.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int32_t kPourTicks = 10;
 constexpr int32_t kBrushPhases = 16;
 constexpr float kBrushSwing = 0.17453292f;  // 10 degrees
 
-uint32_t AlphaColour(float a) { return static_cast<uint32_t>(std::trunc(a * 255.0f)) << 24 | 0xFFFFFFu; }
+uint32_t AlphaColour(float a) { return AlphaWhite(static_cast<uint32_t>(std::trunc(a * 255.0f))); }
 }  // namespace
 
 HXAnimeIcon::HXAnimeIcon() {
@@ -121,7 +122,7 @@ void HXAnimeIcon::Update() {
 
 void HXAnimeIcon::Hide() {
   alpha.MoveTo(0.0f, 0);
-  SetVertexAlpha(0x00FFFFFFu);
+  SetVertexAlpha(kClearWhite);
   if (mode != ICON_HIDDEN) OnMode(ICON_HIDDEN);
   mode = ICON_HIDDEN;
   jumping = 0;

@@ -17,7 +17,7 @@ struct PopStep {
   uint32_t colour;
 };
 constexpr PopStep kPopSteps[] = {
-    {0.6f, 0xFFFFFFFFu}, {0.9f, 0xFFFFFFFFu}, {1.0f, 0xFFFFFF80u}, {1.2f, 0x80FF8040u}, {1.25f, 0x40C85000u},
+    {0.6f, kWhite}, {0.9f, kWhite}, {1.0f, 0xFFFFFF80u}, {1.2f, 0x80FF8040u}, {1.25f, 0x40C85000u},
 };
 constexpr int32_t kPopStepCount = 5;
 }  // namespace

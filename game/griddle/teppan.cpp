@@ -1,5 +1,6 @@
 #include "game/griddle/teppan.h"
 
+#include "engine/geometry/scalar.h"
 #include "engine/module/frame_timer.h"
 #include "engine/module/module.h"
 #include "engine/render/render_state.h"
@@ -50,7 +51,6 @@ static_assert(SND_CH_LOOP_FIRST + kSizzleChannels - 1 == SND_CH_LOOP_LAST);
 constexpr int32_t kCueSituation[] = {VOICE_BALL_TURNS,         VOICE_EARLY_PRESS,        VOICE_LATE_PRESS,
                                      VOICE_WIPED_BALL_TOUCHED, VOICE_EMPTY_HOLE_TOUCHED, VOICE_BALL_POURED};
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 void SetLight(bool on, DSRenderState& rs) {
   const uint8_t want = on ? 1 : 0;

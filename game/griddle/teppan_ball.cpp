@@ -110,8 +110,6 @@ void CTeppanBall::ShowModels(bool on) {
     if (m) m->visible = on ? 1 : 0;
 }
 
-bool CTeppanBall::ModelsShown() const { return model.current && model.current->visible; }
-
 void CTeppanBall::SetState(uint32_t s) {
   if (state != BALL_EMPTY && state == s) return;
   framesInState = 0;

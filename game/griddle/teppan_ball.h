@@ -75,7 +75,6 @@ class CTeppanBall {
   DSPoint Centre() const;
   // The quadrant of the point around the ball (0 dead centre, 1 above, then clockwise).
   int32_t QuadrantOf(float x, float y) const;
-  bool ModelsShown() const;
 
   DSModelInst model;
   CTEPPAN* griddle = nullptr;

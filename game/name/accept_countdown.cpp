@@ -1,5 +1,6 @@
 #include "game/name/accept_countdown.h"
 
+#include "engine/geometry/colour.h"
 #include "engine/module/control_module.h"
 #include "engine/ui/name_input.h"
 #include "system/resident/module_countdown.h"
@@ -14,7 +15,7 @@ constexpr uint32_t kFadeOutMs = 400;
 void SetUpCountdownDisplay(CNumDisp& display, int y) {
   display.InitSheet(kCells, GetSharedTexture(SHARED_TEX_SMALL_DIGITS), kCellW, 0);
   display.SetLayout(kX, y, 0, kDrawW, kDrawH);
-  display.SetColour(0xFFFFFFFF);
+  display.SetColour(kWhite);
   display.SetNumber(0, display.lastValue);
 }
 

@@ -42,10 +42,8 @@ constexpr float kCursorY = 132;
 constexpr int kCountdownY = 664;
 constexpr int kNameCellSheet = 100;
 constexpr int kNameX = 280, kNameY = 134, kNameSpacing = 82, kNameDrawW = 98, kNameDrawH = 92;
-constexpr uint32_t kNameColour = 0xFF000000;
+constexpr uint32_t kNameColour = kBlack;
 constexpr char16_t kEmptyName[] = u"\u30FC\u30FC\u30FC";  // ーーー
-
-bool HasDevice() { return g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device; }
 
 }  // namespace
 
@@ -66,7 +64,7 @@ bool CMod_NameEntry::Init() {
     cursor->dest.y = kCursorY;
     cursor->SetQuad(cursor->dest);
   }
-  scrollBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(scrollBackground);
 
   nameDisplay.InitSheet(kNameLength, GetSharedTexture(SHARED_TEX_KANA), kNameCellSheet, kNameCellSheet);
   nameDisplay.SetLayout(kNameX, kNameY, kNameSpacing, kNameDrawW, kNameDrawH);
@@ -97,7 +95,7 @@ void CMod_NameEntry::Release() {
 
 int CMod_NameEntry::Update() {
   CMod_GameBase::Update();
-  if (!HasDevice()) return 0;
+  if (!HasDrawingDevice()) return 0;
   uint32_t key = 0;
   if (!Accepted()) {
     key = nameInput.HandleKey(touchDown, touchXf, touchYf);
@@ -157,7 +155,7 @@ void CMod_NameEntry::ShowName() {
 }
 
 void CMod_NameEntry::Draw(CD3D*) {
-  if (!HasDevice()) return;
+  if (!HasDrawingDevice()) return;
   DSRenderState state;
   if (!state.Begin(g_DeviceInst)) return;
   state.Set2D();
@@ -179,7 +177,7 @@ void CMod_NameEntry::OnStep() {
     case NAME_TYPING:
       break;
     case NAME_FADE_OUT:
-      StepFadeToNextModule(this, stepsInState, 0xFFFFFFFF);
+      StepFadeToNextModule(this, stepsInState, kWhite);
       break;
     default:
       break;

@@ -57,7 +57,6 @@ constexpr int32_t kMilestoneStep = 40;
 constexpr uint32_t kBannerSteps = 300;
 constexpr uint32_t kWobbleSteps = 90;
 constexpr uint32_t kFirstBurstSteps = 120;
-constexpr uint32_t kFadeWhite = 0xFFFFFFFFu;
 constexpr float kZoomFrom = 8.0f;
 constexpr uint32_t kKeyF = 'F';
 constexpr uint32_t kKeyS = 'S';
@@ -67,7 +66,7 @@ constexpr int32_t kScoreKeyS = 10;
 constexpr int kBannerClips = kMascotClips / 2;
 
 #define SPRITE_ROW(x, y, w, h, image, shown) \
-  {0, shown, x, y, w, h, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, image, 0}
+  {0, shown, x, y, w, h, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, image, 0}
 
 const DSSpriteDef kSpriteDefs[] = {
     SPRITE_ROW(1024, -16, kSizeOfImage, kSizeOfImage, ".\\data\\imgA\\KIC022_000.png", 0),
@@ -87,7 +86,7 @@ const DSSpriteDef kPanelDefs[] = {
 };
 
 const DSSpriteDef kScoreLabel[] = {
-    {0, 1, 4, -50, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, 0xFFFFFFFFu, ".\\data\\img\\KTP002_000.png", 0},
+    {0, 1, 4, -50, kSizeOfImage, kSizeOfImage, 0, 0, kSizeOfDest, kSizeOfDest, kWhite, ".\\data\\img\\KTP002_000.png", 0},
     kSpriteDefEndRow,
 };
 
@@ -337,13 +336,13 @@ void CMod_GameNormal::StepFinish() {
   griddle.sizzleLevel.MoveTo(0.0f, 1500);
   griddle.active = 0;
   for (CTeppanBall& b : griddle.balls) b.SetState(BALL_FROZEN);
-  PlayVoiceClipDelayed(500, plat::Rand() % 10 < 6 ? CLIP_FINISH_A : CLIP_FINISH_B);
+  PlayVoiceClipDelayed(500, RollSixInTen() ? CLIP_FINISH_A : CLIP_FINISH_B);
   ZoomIn(GN_SPR_FINISH);
 }
 
 void CMod_GameNormal::StepLeave() {
   if (FirstStep()) {
-    if (ResourceInst()) FadeScreenTo(kFadeWhite, 400);
+    if (ResourceInst()) FadeScreenTo(kWhite, 400);
     return;
   }
   if (!IsScreenFading()) NextModule(this);
@@ -356,7 +355,7 @@ int CMod_GameNormal::Update() {
     UpdateSpawner(frameMs);
     if (touchPressed & kTouchButton) HandleGuideTouch(DSPoint{touchXf, touchYf});
   }
-  if (!g_DeviceInst) return 0;
+  if (!HasDrawingDevice()) return 0;
   if (IsDebugEnabled() && UpdateDebugCamera()) griddle.redraw = 1;
   griddle.Update(frameMs, touchDown, (touchPressed & kTouchButton) != 0, touchXf, touchYf);
   trays.Update(frameMs);
@@ -647,7 +646,7 @@ void CMod_GameNormal::TurnAllBalls() {
 }
 
 void CMod_GameNormal::Draw(CD3D*) {
-  if (!g_DeviceInst) return;
+  if (!HasDrawingDevice()) return;
   DSRenderState rs;
   if (!BeginLitDraw(rs)) return;
   rs.Restore(rs);

@@ -14,12 +14,12 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_pack.h"
 #include "engine/texture/texture_loader.h"
-#include "game/bonus/large_teppan_camera.h"
 #include "game/effect/confetti.h"
 #include "game/effect/effect_pool.h"
 #include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
 #include "game/screen/full_screen_background.h"
+#include "game/screen/large_teppan_camera.h"
 #include "platform/os/random.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
@@ -99,7 +99,6 @@ void SlideGroup(CDS_POSCAnime& g, float delay, float ms, float dx, float dy, uin
   g.StartMotion(delay, from, ms, -dx, -dy, false);
 }
 
-uint32_t AlphaWhite(int alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }
 
 }  // namespace
 
@@ -121,7 +120,7 @@ bool CMod_Result::Init() {
   } else {
     SetUpFullScreenBackground(background);
   }
-  tiledBackground.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+  SetUpScrollingBackground(tiledBackground);
   darkening.SetFullScreen();
 
   CMod_ResourceInst* resident = ResourceInst();
@@ -418,7 +417,7 @@ void CMod_Result::StepClose(uint32_t k) {
   if (k == 0) {
     Wait(5000);
   } else if (k == 1) {
-    FadeScreenTo(0xFF000000u, 400);
+    FadeScreenTo(kBlack, 400);
   } else if (!IsScreenFading()) {
     ChangeModule(this, MOD_NAME_ENTRY);
   }

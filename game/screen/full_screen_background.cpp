@@ -9,3 +9,7 @@ void SetUpFullScreenBackground(CDS_Sprite& background) {
   background.SetTexture(GetSharedTexture(SHARED_TEX_BACKGROUND));
   background.FitToTexture(1);
 }
+
+void SetUpScrollingBackground(CDS_ScrollSprite& tiles) {
+  tiles.Init(GetSharedTexture(SHARED_TEX_SCROLL_TILE), 0, 0, kScreenW, kScreenH);
+}

@@ -4,6 +4,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/render/render_state.h"
 #include "engine/text/font.h"
 #include "engine/sound/sound_ids.h"
@@ -29,7 +30,7 @@ void ApplyRecordVolumes(const KuruAllLog& r) {
 constexpr int32_t kTextPageX = 472;
 constexpr int32_t kTextPageRow = 1;
 constexpr int32_t kQrPageX = 32;
-constexpr uint32_t kTextColour = 0xFFFFFFFF;
+constexpr uint32_t kTextColour = kWhite;
 
 // The page's texts are already formatted: a percent sign in them stays a percent sign.
 std::string Literal(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "engine/geometry/colour.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/scalar.h"
 #include "engine/geometry/touch_mapping.h"
 #include "engine/geometry/tween_timer.h"
 #include "platform/os/clock.h"
@@ -43,6 +44,31 @@ TEST(Colour, LerpAndModulate) {
   EXPECT_EQ(ModulateColor(0xFF123456, 0xFFFFFFFF), 0xFF123456u);
   EXPECT_EQ(ModulateColor(0x80FFFFFF, 0xFF804020), 0x80804020u);
   EXPECT_EQ(ModulateColor(0xFFFFFFFF, 0x00000000), 0x00000000u);
+}
+
+TEST(Colour, AlphaAndGreyForms) {
+  EXPECT_EQ(AlphaWhite(0x80), 0x80FFFFFFu);
+  EXPECT_EQ(AlphaWhite(0), kClearWhite);
+  EXPECT_EQ(OpaqueGrey(0x40), 0xFF404040u);
+  EXPECT_EQ(OpaqueGrey(255), kWhite);
+  // The alpha is truncated and held to 0..255; the colour's other channels stay.
+  EXPECT_EQ(WithAlpha(0x12345678, 127.9f), 0x7F345678u);
+  EXPECT_EQ(WithAlpha(0x12345678, -3.0f), 0x00345678u);
+  EXPECT_EQ(WithAlpha(0x12345678, 300.0f), 0xFF345678u);
+  EXPECT_EQ(ScaleAlpha(0xFF345678, 0.5), 0x7F345678u);
+  EXPECT_EQ(ScaleAlpha(0x80345678, 4.0), 0xFF345678u);
+  EXPECT_EQ(ScaleAlpha(0x80345678, -1.0), 0x00345678u);
+  // 200 x 0.145 is just under 29 in double; the product taken in float would give 29.
+  EXPECT_EQ(ScaleAlpha(0xC8345678, 0.145), 0x1C345678u);
+}
+
+TEST(Clamp01, HoldsToTheUnitRange) {
+  EXPECT_EQ(Clamp01(0.25f), 0.25f);
+  EXPECT_EQ(Clamp01(-0.5f), 0.0f);
+  EXPECT_EQ(Clamp01(1.5f), 1.0f);
+  EXPECT_EQ(Clamp01(std::numeric_limits<float>::infinity()), 1.0f);
+  // A degenerate shape's coverage (0 / 0) draws nothing.
+  EXPECT_EQ(Clamp01(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST(InverseLerpClamped, EitherOrderAndEqualEnds) {

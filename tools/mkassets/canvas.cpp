@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/geometry/scalar.h"
 #include "platform/gfx/font_file.h"
 
 namespace mk {
@@ -21,8 +22,6 @@ constexpr plat::FontQuery kKanaFace{"IPAGothic", 400, "ja", true};
 uint8_t Lerp8(uint8_t a, uint8_t b, float t) {
   return static_cast<uint8_t>(std::lround(a + (b - a) * t));
 }
-
-float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 // Coverage of a pixel centre by a shape given as a signed distance (negative inside).
 float Coverage(float distance) { return Clamp01(0.5f - distance); }

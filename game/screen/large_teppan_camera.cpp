@@ -1,4 +1,4 @@
-#include "game/bonus/large_teppan_camera.h"
+#include "game/screen/large_teppan_camera.h"
 
 #include "game/screen/look_down_camera.h"
 
