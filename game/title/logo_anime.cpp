@@ -64,11 +64,11 @@ void CLogoAnime::ApplyFade() {
   const float p = fadeTimer.GetProgress();
   const uint32_t a = static_cast<uint32_t>(std::lround(p * 255.0f));
   if (state == LOGO_MAKER) {
-    owner->LogoSprite(3).SetColour(0xFF000000u | a << 16 | a << 8 | a);
+    owner->LogoSprite(3).SetColour(OpaqueGrey(a));
   } else if (state == LOGO_PARTNER) {
-    owner->LogoSprite(3).SetColour((255 - a) << 24 | 0xFFFFFF);
+    owner->LogoSprite(3).SetColour(AlphaWhite(255 - a));
   } else {
-    owner->LogoSprite(2).SetColour((255 - a) << 24 | 0xFFFFFF);
+    owner->LogoSprite(2).SetColour(AlphaWhite(255 - a));
   }
 }
 

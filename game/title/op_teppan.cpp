@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/geometry/scalar.h"
 #include "game/effect/effect_pool.h"
 #include "platform/os/random.h"
 
 namespace {
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint32_t kSpawnCountdownCooking = 54;
 constexpr uint32_t kSpawnCountdownBusy = 18;
 
@@ -185,7 +185,7 @@ void COPTEPPAN::MoveTool(const STDemoStep& s) {
   CTeppanBall& ball = balls[s.a];
   ball.UpdateScreenRect(false);
   const DSRect& r = ball.screenRect;
-  const float theta = static_cast<float>(s.c & 0xFFFF) * kDegreesToRadians;
+  const float theta = static_cast<float>(s.c & 0xFFFF) * kDegToRad<float>;
   const float k = static_cast<float>(s.b) * 0.01f;
   const DSPoint target{r.x + r.w * 0.5f + std::cos(theta) * r.w * 0.5f * k,
                        r.y + r.h * 0.5f - std::sin(theta) * r.h * 0.5f * k};
