@@ -59,7 +59,7 @@ void CMod_GameBase::TakeTouchSnapshot() {
     down = g_Pointer->down;
     pressed = g_Pointer->pressed;
   }
-  if (IResidentLink* link = EngineBindings::Current().resident) link->MapTouchPoint(&x, &y);
+  EngineBindings::Current().resident->MapTouchPoint(&x, &y);
   touchX = x;
   touchY = y;
   touchXf = static_cast<float>(x);

@@ -173,13 +173,7 @@ bool CMod_ResourceInst::LoadSettingsAndRecord() {
 bool CMod_ResourceInst::OpenPacks() {
   DrawLoading(1);
   if (!soundPak.Open(kSoundPakPath)) return FailLoading(kSoundPakPath, soundPak.Failure());
-  sound.pakEntry = [this](uint32_t index, const uint8_t** data, uint32_t* size) {
-    DSFILE_DATA entry;
-    if (!soundPak.GetEntry(index, &entry)) return false;
-    *data = entry.data;
-    *size = entry.size;
-    return true;
-  };
+  sound.entries = &soundPakEntries;
   DrawLoading(4);
   if (!dataPak.Open(kDataPakPath)) return FailLoading(kDataPakPath, dataPak.Failure());
   DrawLoading(6);
@@ -273,11 +267,6 @@ const DSFILE_DATA* CMod_ResourceInst::GetRankValue() const {
   const int32_t rank = playResult.rank;
   if (rank < 0 || rank >= static_cast<int32_t>(rankQrPictures.size())) return nullptr;
   return rankQrPictures[static_cast<size_t>(rank)].get();
-}
-
-const DSFILE_DATA* CMod_ResourceInst::GetListValue(int n) const {
-  if (n < 0 || n >= static_cast<int>(campaignPictures.size())) return nullptr;
-  return campaignPictures[static_cast<size_t>(n)].get();
 }
 
 const DSTextureHandle& CMod_ResourceInst::CampaignTexture(int n) const {

@@ -67,7 +67,7 @@ class ModuleDouble : public CMyModuleBase {
   std::string name;
 };
 
-class ResidentDouble : public AbsentResidentLink {
+class ResidentDouble : public NoResidentLink {
  public:
   std::unique_ptr<CMyModuleBase> CreateResidentModule(CMyApp*) override {
     return std::make_unique<ModuleDouble>("resident");

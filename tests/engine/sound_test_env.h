@@ -44,13 +44,7 @@ class SoundEnv : public ::testing::Test {
     plat::testclock::Install(100000);
     plat::audiotest::ForceSilent(true);
     ASSERT_TRUE(CreateSoundManager(nullptr));
-    host_.pakEntry = [this](uint32_t i, const uint8_t** data, uint32_t* size) {
-      auto it = pack_.find(i);
-      if (it == pack_.end()) return false;
-      *data = it->second.data();
-      *size = uint32_t(it->second.size());
-      return true;
-    };
+    host_.entries = &entries_;
     bindings_.Engine().resident = &link_;
   }
   void TearDown() override {
@@ -86,11 +80,28 @@ class SoundEnv : public ::testing::Test {
   float Level(int i) { return Ch(i).HasSound() ? Ch(i).sound->level : -1.0f; }
   bool Busy(int i) { return g_SoundManager->IsPlayingSound(i, nullptr); }
 
+  // The pack's entries from pack_.
+  class MapSoundPakEntries : public ISoundPakEntries {
+   public:
+    explicit MapSoundPakEntries(const std::map<uint32_t, std::vector<uint8_t>>& pack) : pack_(pack) {}
+    bool Entry(uint32_t i, const uint8_t** data, uint32_t* size) override {
+      auto it = pack_.find(i);
+      if (it == pack_.end()) return false;
+      *data = it->second.data();
+      *size = uint32_t(it->second.size());
+      return true;
+    }
+
+   private:
+    const std::map<uint32_t, std::vector<uint8_t>>& pack_;
+  };
+
   DSSoundState host_;
   // The sound helpers find host_ as the resident module's sound state.
   SoundStateLink link_{&host_};
   ScopedBindings bindings_;
   std::map<uint32_t, std::vector<uint8_t>> pack_;
+  MapSoundPakEntries entries_{pack_};
 };
 
 }  // namespace soundtest

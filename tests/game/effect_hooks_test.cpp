@@ -1,4 +1,4 @@
-// The resident module steps the burst pool through the game hook table the program binds.
+// The resident module steps the burst pool through the game hooks the program binds.
 #include <gtest/gtest.h>
 
 #include "brgame/wiring.h"
@@ -16,7 +16,8 @@ class EffectHooks : public screentest::ScreenTest {
 };
 
 TEST_F(EffectHooks, ResidentUpdateStepsTheBurstsWithTheFrameTime) {
-  BindGameHooks();
+  ScopedBindings bindings;
+  bindings.System().game = &ProgramGameHooksInstance();
   ResetEffects();
   ASSERT_EQ(SpawnEffect(300, 300, 0xFFFFFFFF, 200, 1, 1, 1), 19);
   const float rate = g_EffectPool.slots[19].particles[0].rate;

@@ -89,6 +89,7 @@ class ScreenEnv {
   plat::Window* window = nullptr;
   CMEMPakFile dataPak;
   CMEMPakFile soundPak;
+  PakFileSoundPakEntries soundPakEntries{soundPak};
   DSSoundState sounds;  // the decoded sound table and voice lines, copied into each resident
   bool ok = false;
   std::string failure;
@@ -117,13 +118,7 @@ class ScreenEnv {
       failure = "no sound manager";
       return;
     }
-    sounds.pakEntry = [this](uint32_t index, const uint8_t** data, uint32_t* size) {
-      DSFILE_DATA entry;
-      if (!soundPak.GetEntry(index, &entry)) return false;
-      *data = entry.data;
-      *size = entry.size;
-      return true;
-    };
+    sounds.entries = &soundPakEntries;
     // The voice lines load through the sound helpers, which find the table as the resident's.
     SoundStateLink link(&sounds);
     ScopedBindings scope;
@@ -145,7 +140,8 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
 
     // The resident module's own links; the files from the generated pack; requests and sounds
     // recorded here.
-    BindResidentModule();
+    bindings_.Engine().resident = &residentLink_;
+    bindings_.System().services = &residentServices_;
     bindings_.Engine().dataFiles = &dataFiles_;
     bindings_.Engine().modules = this;
     bindings_.Engine().soundObserver = this;
@@ -166,7 +162,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     Control().resident = &r;
     r.initialised = 1;
     r.optionWord = g_FeatureMask;
-    r.sound.pakEntry = env.sounds.pakEntry;
+    r.sound.entries = env.sounds.entries;
     r.sound.sounds = env.sounds.sounds;
     r.sound.voice = env.sounds.voice;
     ApplyStartDefaults(r.record);
@@ -426,6 +422,8 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
 
   // Every binding goes back as it was when the fixture goes, after TearDown.
   ScopedBindings bindings_;
+  ResidentLink residentLink_;
+  ResidentServicesLink residentServices_;
   PakDataFiles dataFiles_{ScreenEnv::Get().dataPak};
   std::unique_ptr<CCabinetServices> services_;
   CMod_ResourceInst* resident_ = nullptr;  // owned by the application

@@ -215,7 +215,7 @@ TEST_F(AdjustTest, AllReadingsOnTheirTargetsMapEveryPointToItself) {
 
 TEST_F(AdjustTest, WithoutResidentModuleLeavesAtOnceAndWritesNothing) {
   const DSTouchCalibration before = host.info.record.touchCalibration;
-  bindings.System().operatorHost = nullptr;
+  bindings.System().operatorHost = SystemBindings().operatorHost;  // the resident module's: not running
   screen->nextState = ADJ_SAVE;
   Step();
   EXPECT_EQ(Requested(), MOD_TITLE);

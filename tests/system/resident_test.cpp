@@ -381,7 +381,10 @@ class ResidentInitTest : public storetest::ScratchDirTest {
   void SetUp() override {
     ScratchDirTest::SetUp();
     applink_for_tests::Reset();
-    BindResidentModule();
+    // The resident module's own links, as the program binds them.
+    bindings_.Engine().resident = &residentLink_;
+    bindings_.Engine().dataFiles = &residentDataFiles_;
+    bindings_.System().services = &residentServices_;
   }
   void TearDown() override {
     g_App.resident.reset();
@@ -410,6 +413,9 @@ class ResidentInitTest : public storetest::ScratchDirTest {
     return r;
   }
 
+  ResidentLink residentLink_;
+  ResidentDataFiles residentDataFiles_;
+  ResidentServicesLink residentServices_;
   ScopedBindings bindings_;
   CMod_ResourceInst* module_ = nullptr;
 };
