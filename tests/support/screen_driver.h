@@ -53,6 +53,7 @@
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 #include "tests/support/resident_link_doubles.h"
 
 namespace screentest {
@@ -134,7 +135,6 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
   void SetUp() override {
     ScreenEnv& env = ScreenEnv::Get();
     if (!env.ok) FAIL() << env.failure;
-    plat::testclock::Install(kClockStart);
     plat::Srand(1);
     g_FeatureMask = kFeatureMask;
 
@@ -147,13 +147,8 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     bindings_.Engine().soundObserver = this;
     g_App.control = std::make_unique<CMyControlModule>();
     g_App.d3d = &env.d3d;
-    g_Pointer = &pointer_;
-    g_Keyboard = &keyboard_;
     g_SoundManager->StopAll();
 
-    // An unopened container: the board's fields stand for what the program sends the board.
-    services_ = std::make_unique<CCabinetServices>();
-    g_CabinetServices = services_.get();
     auto resident = std::make_unique<CMod_ResourceInst>(&g_App);
     resident_ = resident.get();
     g_App.resident = std::move(resident);
@@ -182,13 +177,8 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     Control().pending.reset();
     g_App.resident.reset();
     resident_ = nullptr;
-    g_CabinetServices = nullptr;
-    services_.reset();
-    g_Pointer = nullptr;
-    g_Keyboard = nullptr;
     g_App.control.reset();
     g_App.d3d = nullptr;
-    plat::testclock::Uninstall();
   }
 
   // The screen of module `id`, constructed as the factory does (owner g_App) and initialised.
@@ -202,7 +192,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
   }
 
   CMod_ResourceInst& Resident() { return *resident_; }
-  CCabinetServices& Services() { return *services_; }
+  CCabinetServices& Services() { return services_; }
   // A coin accepted by the board (the resident module's next Update turns it into credits).
   void Coin() { RegisterCoin(); }
   // The SERVICE switch pressed and released, seen by the resident module's next Update.
@@ -420,12 +410,17 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     voices_.push_back({plat::TimeGetTime(), situation, played});
   }
 
-  // Every binding goes back as it was when the fixture goes, after TearDown.
+  // Every binding and global goes back as it was when the fixture goes, after TearDown.
+  ScopedTestClock clock_{kClockStart};
   ScopedBindings bindings_;
   ResidentLink residentLink_;
   ResidentServicesLink residentServices_;
   PakDataFiles dataFiles_{ScreenEnv::Get().dataPak};
-  std::unique_ptr<CCabinetServices> services_;
+  // An unopened container: the board's fields stand for what the program sends the board.
+  CCabinetServices services_;
+  ScopedGlobal<CCabinetServices*> publishedServices_{g_CabinetServices, &services_};
+  ScopedGlobal<DSPointerState*> publishedPointer_{g_Pointer, &pointer_};
+  ScopedGlobal<DSKeyboardState*> publishedKeyboard_{g_Keyboard, &keyboard_};
   CMod_ResourceInst* resident_ = nullptr;  // owned by the application
   std::vector<int32_t> requests_;
   std::vector<SoundStart> sounds_;

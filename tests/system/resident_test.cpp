@@ -24,8 +24,9 @@
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 #include "system/services/services_link.h"
-#include "tests/support/plain_modules.h"
+#include "tests/support/plain_module_factory.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -42,20 +43,15 @@ CMod_ResourceInst* MakeResidentModule() {
 class ResidentUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(1000);
-    applink_for_tests::Reset();
     bindings_.Engine().modules = &modules_;
     g_App.control = std::make_unique<CMyControlModule>();
     Control().currentId = MOD_TITLE;
-    g_CabinetServices = &services_;
     module_ = MakeResidentModule();
     PublishResidentSysInfo(module_);
   }
   void TearDown() override {
     g_App.resident.reset();
-    g_CabinetServices = nullptr;
     g_App.control.reset();
-    plat::testclock::Uninstall();
   }
   void Frame(uint32_t ms = 16) {
     plat::testclock::Advance(ms);
@@ -75,9 +71,12 @@ class ResidentUpdateTest : public ::testing::Test {
   int32_t Requested() const { return g_App.control->HasPending() ? g_App.control->nextId : 0; }
   CMyControlModule& Control() { return *g_App.control; }
 
-  PlainModules modules_;
+  ScopedTestClock clock_{1000};
+  ScopedAppLink appLink_;
+  PlainModuleFactory modules_;
   ScopedBindings bindings_;
   CCabinetServices services_;
+  ScopedGlobal<CCabinetServices*> publishedServices_{g_CabinetServices, &services_};
   CMod_ResourceInst* module_ = nullptr;
 };
 
@@ -277,13 +276,8 @@ class ResidentSwitchPanelTest : public ResidentUpdateTest {
  protected:
   void SetUp() override {
     ResidentUpdateTest::SetUp();
-    g_Pointer = &pointer_;
     module_->optionWord = OPT_SWITCH_PANEL;
     ASSERT_TRUE(LoadSwitchPanel(module_->switchPanel));
-  }
-  void TearDown() override {
-    g_Pointer = nullptr;
-    ResidentUpdateTest::TearDown();
   }
   void Tap(int32_t x, int32_t y) {
     pointer_ = DSPointerState{};
@@ -295,6 +289,7 @@ class ResidentSwitchPanelTest : public ResidentUpdateTest {
     Frame();
   }
   DSPointerState pointer_;
+  ScopedGlobal<DSPointerState*> publishedPointer_{g_Pointer, &pointer_};
 };
 
 TEST_F(ResidentSwitchPanelTest, ButtonsActAsTheCabinetSwitches) {
@@ -380,7 +375,6 @@ class ResidentInitTest : public storetest::ScratchDirTest {
  protected:
   void SetUp() override {
     ScratchDirTest::SetUp();
-    applink_for_tests::Reset();
     // The resident module's own links, as the program binds them.
     bindings_.Engine().resident = &residentLink_;
     bindings_.Engine().dataFiles = &residentDataFiles_;
@@ -413,6 +407,7 @@ class ResidentInitTest : public storetest::ScratchDirTest {
     return r;
   }
 
+  ScopedAppLink appLink_;
   ResidentLink residentLink_;
   ResidentDataFiles residentDataFiles_;
   ResidentServicesLink residentServices_;
