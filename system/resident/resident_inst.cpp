@@ -12,6 +12,7 @@
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "engine/file/raw_file.h"
+#include "engine/geometry/colour.h"
 #include "engine/geometry/touch_mapping.h"
 #include "engine/input/input_manager.h"
 #include "engine/render/render_state.h"
@@ -243,14 +244,14 @@ void CMod_ResourceInst::DrawLoading(int step) {
   const int32_t x = (kScreenWidth - 20 * font->aveCharWidth) / 2;
   const int32_t line = ((kScreenHeight - h) / 2) / h;
   CDS_Sprite black;
-  black.SetRect(0, 0, kScreenW, kScreenH, 0xFF000000);
+  black.SetRect(0, 0, kScreenW, kScreenH, kBlack);
   // Two complete frames, so that both buffers show the step.
   for (int frame = 0; frame < 2; ++frame) {
     if (!d3d->BeginFrame()) continue;
     DSRenderState state;
     if (Begin2D(state)) {
       black.Draw();
-      font->DrawFormat(static_cast<float>(x), line, 0xFFFFFFFF, "Loading... ( %03d %% )", step * 100 / 10);
+      font->DrawFormat(static_cast<float>(x), line, kWhite, "Loading... ( %03d %% )", step * 100 / 10);
     }
     d3d->EndFrame();
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "brgame/wiring.h"
+#include "engine/geometry/colour.h"
 #include "game/effect/effect_pool.h"
 #include "tests/support/screen_driver.h"
 
@@ -19,7 +20,7 @@ TEST_F(EffectHooks, ResidentUpdateStepsTheBurstsWithTheFrameTime) {
   ScopedBindings bindings;
   bindings.System().game = &ProgramGameHooksInstance();
   ResetEffects();
-  ASSERT_EQ(SpawnEffect(300, 300, 0xFFFFFFFF, 200, 1, 1, 1), 19);
+  ASSERT_EQ(SpawnEffect(300, 300, kWhite, 200, 1, 1, 1), 19);
   const float rate = g_EffectPool.slots[19].particles[0].rate;
   for (int i = 0; i < 3; ++i) {
     plat::testclock::Advance(17);

@@ -30,6 +30,7 @@
 #include "engine/file/file_data.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/pak_hook.h"
+#include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "engine/module/game_base.h"
@@ -327,7 +328,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
       D3D().device->ReadBackBuffer(px);
       KeepCapture(px);
     } else {
-      px.assign(size_t(kScreenW) * kScreenH, 0xFF000000u);
+      px.assign(size_t(kScreenW) * kScreenH, kBlack);
     }
     return px;
   }

@@ -13,6 +13,7 @@
 #include "board_peer.h"
 #include "qr_test_support.h"
 #include "engine/app/app.h"
+#include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "store_test_support.h"
@@ -253,7 +254,7 @@ TEST_F(ResidentUpdateTest, CreditPanelInAutomaticModeFollowsTheCredits) {
 TEST_F(ResidentUpdateTest, CreditPanelSlidesOutToTheRightOverHalfASecond) {
   CreditPanel& panel = module_->creditPanel;
   panel.in = panel.visible = 1;
-  panel.ApplyPosition(0, 0, 0xFFFFFFFF);
+  panel.ApplyPosition(0, 0, kWhite);
   const float home = panel.picture.dest.x;
   SlideCreditPanel(kCreditPanelOut, true);
   EXPECT_EQ(panel.picture.dest.x, home) << "the slide starts at the panel's place";
@@ -334,7 +335,7 @@ TEST_F(ResidentSwitchPanelTest, CoinButtonCountsACoinOnlyWhileCoinsAreAccepted) 
 }
 
 TEST_F(ResidentUpdateTest, ScreenFadeRunsOnTheClock) {
-  FadeScreenTo(0xFF000000, 0);
+  FadeScreenTo(kBlack, 0);
   EXPECT_FALSE(IsScreenFading());
   FadeScreenClear(300);
   EXPECT_TRUE(IsScreenFading());
@@ -349,9 +350,9 @@ TEST_F(ResidentUpdateTest, ScreenFadeRunsOnTheClock) {
   EXPECT_FALSE(IsScreenFading());
 
   // From a clear screen the fade keeps the new colour's tint.
-  FadeScreenTo(0xFFFFFFFF, 400);
+  FadeScreenTo(kWhite, 400);
   EXPECT_EQ(module_->fade.startColour, 0x00FFFFFFu);
-  FadeScreenTo(0xFFFFFFFF, 400);
+  FadeScreenTo(kWhite, 400);
   EXPECT_TRUE(IsScreenFading()) << "mid-fade the start is the colour on screen";
   const std::unique_ptr<CMyModuleBase> away = std::move(g_App.resident);
   EXPECT_FALSE(IsScreenFading());
