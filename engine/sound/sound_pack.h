@@ -62,7 +62,8 @@ struct DSSoundState {
   uint8_t attractDemo = 0;
   float gains[GAIN_COUNT] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
-// The running resident module's sound state, or null.
+// The running resident module's sound state, or null: EngineBindings::resident's, which the
+// program binds to the resident module's link (BindProgram, brgame/wiring.cpp).
 DSSoundState* ResidentSound();
 
 // Loading.
