@@ -7,8 +7,6 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/window/window.h"
 
-std::unique_ptr<CMyModuleBase> NoResidentLink::CreateResidentModule(CMyApp*) { return nullptr; }
-
 CMyModuleBase* ResidentModule() { return g_App.resident.get(); }
 
 bool ResidentRunning() { return ResidentModule() != nullptr; }

@@ -17,10 +17,6 @@
 #include "platform/os/files.h"
 #include "platform/window/window.h"
 
-int16_t PlatformFatalScreenIo::EscapeState() { return plat::GetAsyncKeyState(plat::VK_ESCAPE); }
-bool PlatformFatalScreenIo::PlayWave(const void* bytes, size_t size) { return plat::PlayWaveImage(bytes, size); }
-void PlatformFatalScreenIo::StopWave() { plat::StopWaveImage(); }
-
 namespace {
 
 constexpr size_t kReserveSize = 0x80000;
