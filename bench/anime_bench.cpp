@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "engine/sprite/anime_spr_tbl.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 void BM_AnimeTableUpdate(benchmark::State& state) {
   const bool moving = state.range(0) != 0;
   std::vector<DSSpriteDef> rows;
-  for (int i = 0; i < 64; ++i) rows.push_back({i, 1, i * 16, 100, 64, 32, 0, 0, 64, 32, 0xFFFFFFFF, nullptr, 0});
+  for (int i = 0; i < 64; ++i) rows.push_back({i, 1, i * 16, 100, 64, 32, 0, 0, 64, 32, kWhite, nullptr, 0});
   rows.push_back({-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0});
   CDS_AnimeSprTbl tbl;
   tbl.LoadDefs(rows.data());

@@ -102,13 +102,8 @@ void BM_SoundTableLoad(benchmark::State& state) {
   plat::audiotest::ForceSilent(true);
   if (!CreateSoundManager(nullptr)) return state.SkipWithError("no sound manager");
   DSSoundState host;
-  host.pakEntry = [&pak](uint32_t index, const uint8_t** data, uint32_t* size) {
-    DSFILE_DATA entry;
-    if (!pak.GetEntry(index, &entry)) return false;
-    *data = entry.data;
-    *size = entry.size;
-    return true;
-  };
+  PakFileSoundPakEntries entries(pak);
+  host.entries = &entries;
   for (auto _ : state) {
     LoadSoundTable(&host);
     benchmark::DoNotOptimize(host.sounds.data());

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench_device.h"
+#include "engine/geometry/colour.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/font.h"
 #include "platform/gfx/font.h"
@@ -17,12 +18,12 @@ namespace {
 void DrawMenuPage(CDS_Font& f) {
   static const char* const kLines[] = {"BOOKKEEPING", "SPEAKER SETTING", "GAME SETTING", "IO TEST",
                                        "CLEAR ALL & RESTORE DEFAULTS", "SYSTEM LOG", "EXIT TO SAVE CHANGINGS"};
-  f.DrawFormat(20, 0, 0xFFFFFFFF, "%s", "TEST MENU");
+  f.DrawFormat(20, 0, kWhite, "%s", "TEST MENU");
   int row = 2;
-  for (const char* line : kLines) f.DrawFormat(120, row += 2, 0xFFFFFFFF, "%s", line);
-  f.DrawFormat(90, 16, 0xFFFFFFFF, "%s", ">");
-  f.DrawFormat(32, 23, 0xFFFFFFFF, "CID:\t%s", "KIT-SAMPLE-0001");
-  f.DrawFormat(32, 24, 0xFFFFFFFF, "CQR:\t%d", 12);
+  for (const char* line : kLines) f.DrawFormat(120, row += 2, kWhite, "%s", line);
+  f.DrawFormat(90, 16, kWhite, "%s", ">");
+  f.DrawFormat(32, 23, kWhite, "CID:\t%s", "KIT-SAMPLE-0001");
+  f.DrawFormat(32, 24, kWhite, "CQR:\t%d", 12);
 }
 
 void BM_TextMenuPage(benchmark::State& state) {

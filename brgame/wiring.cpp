@@ -41,13 +41,13 @@ std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id) {
 
 namespace {
 
-class ProgramModules : public IModuleFactory {
+class ProgramModuleFactory : public IModuleFactory {
  public:
   std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) override { return CreateProgramModule(id); }
 };
 
 // The game's answers to the resident module's calls (curtain parts, effect pool).
-class GameAnswers : public IGameHooks {
+class ProgramGameHooks : public IGameHooks {
  public:
   void LoadCurtainParts() override { LoadSharedCurtainParts(); }
   void ReleaseCurtainParts() override { ReleaseSharedCurtainParts(); }
@@ -57,24 +57,33 @@ class GameAnswers : public IGameHooks {
   void ReleaseEffectTextures() override { ::ReleaseEffectTextures(); }
 };
 
-class FatalScreen : public IFatalErrorScreen {
+class ProgramFatalErrorScreen : public IFatalErrorScreen {
  public:
   void Prepare(bool fullScreen) override { PrepareFatalErrorScreen(fullScreen); }
   void Run(plat::Window* window, int32_t code) override { RunFatalErrorScreen(window, code); }
 };
 
-// Without state: bound once, for the whole run.
-ProgramModules g_programModules;
-GameAnswers g_gameAnswers;
-FatalScreen g_fatalScreen;
+// Without state of their own: bound once, for the whole run.
+ProgramModuleFactory g_programModules;
+ProgramGameHooks g_gameHooks;
+ProgramFatalErrorScreen g_fatalScreen;
+ResidentLink g_residentLink;
+ResidentDataFiles g_residentDataFiles;
+ResidentServicesLink g_residentServices;
 
 }  // namespace
 
-void BindGameHooks() { SystemBindings::Current().game = &g_gameAnswers; }
+IGameHooks& ProgramGameHooksInstance() { return g_gameHooks; }
 
 void BindProgram() {
-  EngineBindings::Current().modules = &g_programModules;
-  EngineBindings::Current().fatalScreen = &g_fatalScreen;
-  BindGameHooks();
-  BindResidentModule();
+  EngineBindings& engine = EngineBindings::Current();
+  engine.modules = &g_programModules;
+  engine.fatalScreen = &g_fatalScreen;
+  engine.resident = &g_residentLink;
+  engine.dataFiles = &g_residentDataFiles;
+  // input and fatalScreenIo stay the platform's.
+  SystemBindings& system = SystemBindings::Current();
+  system.game = &g_gameHooks;
+  system.services = &g_residentServices;
+  // operatorHost stays the resident module's.
 }

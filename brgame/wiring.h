@@ -5,10 +5,14 @@
 
 class CMyModuleBase;
 
-// Binds every seam the lower layers declare (EngineBindings, SystemBindings): the module
-// factory, the fatal-error screen, the links to the resident module and the game hooks.
+class IGameHooks;
+
+// Binds every seam the lower layers declare (EngineBindings, SystemBindings), the one place
+// they are bound: the module factory, the fatal-error screen, the links to the resident module
+// and the game hooks. The seams it leaves stay at their defaults, the platform's own.
 void BindProgram();
-void BindGameHooks();
+// The game hooks BindProgram binds, for a test that binds them alone.
+IGameHooks& ProgramGameHooksInstance();
 
 // The module of each id of the table (constructed with g_App as owner), or null.
 std::unique_ptr<CMyModuleBase> CreateProgramModule(int32_t id);

@@ -20,13 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMEMPakFile pak;
   if (!ready || !fuzzpak::OpenFuzzedPack(pak, data, size)) return 0;
   DSSoundState host;
-  host.pakEntry = [&pak](uint32_t index, const uint8_t** bytes, uint32_t* length) {
-    DSFILE_DATA entry;
-    if (!pak.GetEntry(index, &entry)) return false;
-    *bytes = entry.data;
-    *length = entry.size;
-    return true;
-  };
+  PakFileSoundPakEntries entries(pak);
+  host.entries = &entries;
   LoadSoundTable(&host);
   if (host.sounds.size() != static_cast<size_t>(kSoundIdCount)) __builtin_trap();
   return 0;

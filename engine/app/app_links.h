@@ -2,8 +2,8 @@
 // What the application frame, the screens' common base and the sound helpers need of the layers
 // above the engine (the resident system module, the cabinet services, the fatal-error screen).
 // The engine only declares it; the program binds an implementation at start (EngineBindings).
-// Unbound, each is absent: no resident module is created, the sound helpers do nothing and the
-// fatal-error screen is not shown.
+// Until then each is at its default, which is absent: no resident module is created, the sound
+// helpers do nothing and the fatal-error screen is not shown.
 #include <cstdint>
 #include <memory>
 
@@ -39,9 +39,26 @@ class IResidentLink {
   // The sound state the resident module owns, from its Init until it goes; null otherwise.
   virtual DSSoundState* Sound() = 0;
 };
+
+// No resident module: nothing is created, a screen's start does nothing, debug is off, touch
+// points stay raw, and the shut-down after an error has nothing to record or save.
+class NoResidentLink : public IResidentLink {
+ public:
+  std::unique_ptr<CMyModuleBase> CreateResidentModule(CMyApp*) override;
+  void BlockCoinsAtModuleStart() override {}
+  void FadeInScreen(uint32_t) override {}
+  void StopVoiceLine() override {}
+  void RestartModuleCountdown() override {}
+  bool IsDebugEnabled() override { return false; }
+  bool MapTouchPoint(int32_t*, int32_t*) override { return false; }
+  void PushErrorHistory(int32_t) override {}
+  int32_t SaveBookkeeping() override { return 0; }
+  DSSoundState* Sound() override { return nullptr; }
+};
+
 // The application's resident module while it exists, or null.
 CMyModuleBase* ResidentModule();
-// The resident module exists and the system layer is bound.
+// The resident module exists.
 bool ResidentRunning();
 
 // The fatal-error screen: prepared at start, run on the way out after an error while the
@@ -51,4 +68,11 @@ class IFatalErrorScreen {
   virtual ~IFatalErrorScreen() = default;
   virtual void Prepare(bool fullScreen) = 0;
   virtual void Run(plat::Window* window, int32_t code) = 0;
+};
+
+// No fatal-error screen: nothing is prepared and nothing shown.
+class NoFatalErrorScreen : public IFatalErrorScreen {
+ public:
+  void Prepare(bool) override {}
+  void Run(plat::Window*, int32_t) override {}
 };

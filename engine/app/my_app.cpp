@@ -9,13 +9,12 @@
 
 CMyModuleBase* ResidentModule() { return g_App.resident.get(); }
 
-bool ResidentRunning() { return ResidentModule() && EngineBindings::Current().resident; }
+bool ResidentRunning() { return ResidentModule() != nullptr; }
 
 namespace {
 void CreateResidentModule(CMyApp* app) {
-  IResidentLink* link = EngineBindings::Current().resident;
-  if (app->resident || !link) return;
-  app->resident = link->CreateResidentModule(app);
+  if (app->resident) return;
+  app->resident = EngineBindings::Current().resident->CreateResidentModule(app);
   // Its failures are stored as error codes; the result is not used.
   if (app->resident) app->resident->Init();
 }

@@ -79,8 +79,7 @@ void RunShutdownPath() {
     // The window leaves the application so that Release keeps it for the error screen.
     g_App.window = nullptr;
     g_App.Release();
-    IFatalErrorScreen* fatal = EngineBindings::Current().fatalScreen;
-    if (g_App.IsError() && fatal) fatal->Run(window, g_App.errorCode);
+    if (g_App.IsError()) EngineBindings::Current().fatalScreen->Run(window, g_App.errorCode);
     plat::DestroyWindow(window);
   }
   g_App.Release();
@@ -93,7 +92,7 @@ int WinMain(void* instance) {
   g_App.SetScreenMode(1);
   g_App.cursorVisible = 0;
   g_FeatureMask = kStartFeatureMask;
-  if (IFatalErrorScreen* fatal = EngineBindings::Current().fatalScreen) fatal->Prepare(g_App.screenMode == 1);
+  EngineBindings::Current().fatalScreen->Prepare(g_App.screenMode == 1);
 
   plat::WPARAM last = 0;
   MyNewErr outOfMemory;

@@ -27,18 +27,7 @@ constexpr uint32_t kTextColour = 0x000040;  // dark red
 constexpr int kFirstSoundRound = 8;        // rounds before the first sound
 constexpr int kSoundRoundGap = 150;        // rounds between two sounds
 
-class PlatformFatalScreenIo : public IFatalScreenIo {
- public:
-  int16_t EscapeState() override { return plat::GetAsyncKeyState(plat::VK_ESCAPE); }
-  bool PlayWave(const void* bytes, size_t size) override { return plat::PlayWaveImage(bytes, size); }
-  void StopWave() override { plat::StopWaveImage(); }
-};
-
-IFatalScreenIo& Io() {
-  static PlatformFatalScreenIo platform;
-  IFatalScreenIo* bound = EngineBindings::Current().fatalScreenIo;
-  return bound ? *bound : platform;
-}
+IFatalScreenIo& Io() { return *EngineBindings::Current().fatalScreenIo; }
 
 struct FatalScreenState {
   void* reserve = nullptr;

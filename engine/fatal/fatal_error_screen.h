@@ -34,7 +34,7 @@ void ReleaseFatalErrorScreen();
 // One round's picture of the screen for the error code (the first round starts from white).
 void DrawFatalErrorFrame(plat::Canvas2D& dc, int32_t code);
 
-// What the screen reads and plays (EngineBindings::fatalScreenIo); unbound, the platform's
+// What the screen reads and plays (EngineBindings::fatalScreenIo); by default the platform's
 // Escape key and wave player. Tests stand in for it.
 class IFatalScreenIo {
  public:
@@ -42,6 +42,13 @@ class IFatalScreenIo {
   virtual int16_t EscapeState() = 0;
   virtual bool PlayWave(const void* bytes, size_t size) = 0;
   virtual void StopWave() = 0;
+};
+
+class PlatformFatalScreenIo : public IFatalScreenIo {
+ public:
+  int16_t EscapeState() override;
+  bool PlayWave(const void* bytes, size_t size) override;
+  void StopWave() override;
 };
 
 // Tests: what was prepared.

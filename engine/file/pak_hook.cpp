@@ -7,8 +7,7 @@
 #include "engine/file/path_util.h"
 
 DSFILE_DATA* OpenDataFile(const char* path) {
-  IDataFiles* files = EngineBindings::Current().dataFiles;
-  return files ? files->Open(path) : LoadFileData(path);
+  return EngineBindings::Current().dataFiles->Open(path);
 }
 
 DSFILE_DATA* OpenPakData(const CMEMPakFile* pak, const char* path) {

@@ -5,7 +5,7 @@
 
 class CMEMPakFile;
 
-// Where the loaders read a file (EngineBindings::dataFiles); unbound, from the disk.
+// Where the loaders read a file (EngineBindings::dataFiles); by default, from the disk.
 class IDataFiles {
  public:
   virtual ~IDataFiles() = default;
@@ -13,7 +13,12 @@ class IDataFiles {
   virtual DSFILE_DATA* Open(const char* path) = 0;
 };
 
-// The bound source's file, or the disk's while none is bound.
+class DiskDataFiles : public IDataFiles {
+ public:
+  DSFILE_DATA* Open(const char* path) override { return LoadFileData(path); }
+};
+
+// The bound source's file.
 DSFILE_DATA* OpenDataFile(const char* path);
 
 // A view of the pack entry for a path such as ".\data\tex\a.png" (found as "TEX\A.PNG"), or null

@@ -10,20 +10,14 @@ uint32_t g_InputActive = 0;
 DSKeyboardState* g_Keyboard = nullptr;
 DSPointerState* g_Pointer = nullptr;
 uint32_t g_ControllerCount = 0;
+
+int16_t PlatformInputState::AsyncKeyState(uint32_t vk) { return plat::GetAsyncKeyState(vk); }
+int16_t PlatformInputState::KeyState(uint32_t vk) { return plat::GetKeyState(vk); }
+bool PlatformInputState::CursorPos(plat::Window* wnd, int32_t* x, int32_t* y) { return plat::GetCursorPos(wnd, x, y); }
+
 namespace {
 
-class PlatformInput : public IInputState {
- public:
-  int16_t AsyncKeyState(uint32_t vk) override { return plat::GetAsyncKeyState(vk); }
-  int16_t KeyState(uint32_t vk) override { return plat::GetKeyState(vk); }
-  bool CursorPos(plat::Window* wnd, int32_t* x, int32_t* y) override { return plat::GetCursorPos(wnd, x, y); }
-};
-
-IInputState& Input() {
-  static PlatformInput platform;
-  IInputState* bound = EngineBindings::Current().input;
-  return bound ? *bound : platform;
-}
+IInputState& Input() { return *EngineBindings::Current().input; }
 
 constexpr uint32_t kButtonKeys[3][2] = {{1, VK_LBUTTON}, {2, VK_RBUTTON}, {4, VK_MBUTTON}};
 

@@ -71,7 +71,7 @@ void OnInputMessage(plat::Window* window, uint32_t message, plat::WPARAM wParam,
 bool IsKeyPressed(uint32_t code);
 void ClearKeyDown(uint32_t code, DSKeyboardState* keyboard);
 
-// Where input reads the key, button and cursor state (EngineBindings::input); unbound, the
+// Where input reads the key, button and cursor state (EngineBindings::input); by default the
 // platform's. Tests stand in for it.
 class IInputState {
  public:
@@ -79,4 +79,11 @@ class IInputState {
   virtual int16_t AsyncKeyState(uint32_t vk) = 0;
   virtual int16_t KeyState(uint32_t vk) = 0;
   virtual bool CursorPos(plat::Window* wnd, int32_t* x, int32_t* y) = 0;  // true: inside the client area
+};
+
+class PlatformInputState : public IInputState {
+ public:
+  int16_t AsyncKeyState(uint32_t vk) override;
+  int16_t KeyState(uint32_t vk) override;
+  bool CursorPos(plat::Window* wnd, int32_t* x, int32_t* y) override;
 };

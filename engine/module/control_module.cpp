@@ -14,9 +14,7 @@ CControlModule::~CControlModule() {
 std::unique_ptr<CMyModuleBase> CControlModule::CreateModule(int32_t, int32_t) { return nullptr; }
 
 std::unique_ptr<CMyModuleBase> CMyControlModule::CreateModule(int32_t id, int32_t) {
-  IModuleFactory* factory = EngineBindings::Current().modules;
-  if (!factory) return nullptr;
-  std::unique_ptr<CMyModuleBase> module = factory->CreateModule(id);
+  std::unique_ptr<CMyModuleBase> module = EngineBindings::Current().modules->CreateModule(id);
   if (module) module->id = id;
   return module;
 }

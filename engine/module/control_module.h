@@ -25,12 +25,18 @@ class CControlModule {
   bool HasPending() const { return pending != nullptr; }
 };
 
-// The program's module factory (EngineBindings::modules); unbound, no module is made.
+// The program's module factory (EngineBindings::modules).
 class IModuleFactory {
  public:
   virtual ~IModuleFactory() = default;
   // The module for an id, constructed with g_App as owner, or null for an id without a module.
   virtual std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) = 0;
+};
+
+// Until the program binds its factory, no module is made.
+class NoModuleFactory : public IModuleFactory {
+ public:
+  std::unique_ptr<CMyModuleBase> CreateModule(int32_t) override { return nullptr; }
 };
 
 class CMyControlModule : public CControlModule {

@@ -11,6 +11,7 @@
 #include "engine/device/camera_block.h"
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
+#include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "engine/module/debug_font_link.h"
@@ -59,7 +60,7 @@ void CMod_GameBase::TakeTouchSnapshot() {
     down = g_Pointer->down;
     pressed = g_Pointer->pressed;
   }
-  if (IResidentLink* link = EngineBindings::Current().resident) link->MapTouchPoint(&x, &y);
+  EngineBindings::Current().resident->MapTouchPoint(&x, &y);
   touchX = x;
   touchY = y;
   touchXf = static_cast<float>(x);
@@ -223,15 +224,15 @@ int CMod_GameBase::DrawDebugOverlay(const char* title) {
   g_DebugStats.Tick();
   std::snprintf(text, sizeof text, "FPS : [ %.02f ]    /  Mem : [ %5.1f (%5.1f) ] MB\n", g_DebugStats.fps,
                 g_DebugStats.availMB, g_DebugStats.totalMB);
-  DrawDebugLine(debugFont, line++, 0xFFFFFFFFu, text);
+  DrawDebugLine(debugFont, line++, kWhite, text);
   if (g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device) {
     const uint32_t availKB = g_DeviceInst->ref->device->GetAvailableTextureMem() >> 10;
     const uint32_t totalKB = g_DeviceInst->ref->textureMemoryKB;
     std::snprintf(text, sizeof text, "TEX Free:[ %5d/ %5d] (MB)", static_cast<int>(availKB >> 10),
                   static_cast<int>(totalKB >> 10));
-    DrawDebugLine(debugFont, line++, 0xFFFFFFFFu, text);
+    DrawDebugLine(debugFont, line++, kWhite, text);
     std::snprintf(text, sizeof text, "TEX Use :[ %5d ] (MB)", static_cast<int>((totalKB - availKB) >> 10));
-    DrawDebugLine(debugFont, line++, 0xFFFFFFFFu, text);
+    DrawDebugLine(debugFont, line++, kWhite, text);
   }
   return line;
 }

@@ -38,8 +38,7 @@ bool DSSoundChannel::Start(int32_t loop) {
   const bool ok = sound->Play(loop);
   sound->SetGain(std::clamp(volume, 0.0f, 1.0f), true);
   startedHere = ok;
-  ISoundObserver* observer = EngineBindings::Current().soundObserver;
-  if (ok && observer) observer->SoundStarted(*this);
+  if (ok) EngineBindings::Current().soundObserver->SoundStarted(*this);
   return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/app_links.h"
+#include "engine/file/pak_file.h"
 #include "engine/sound/create_sound.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_observer.h"
@@ -60,17 +61,24 @@ void PlayMusicAtBgmVolume(const DSSoundHandle& sound, uint32_t ms, int32_t loop)
 
 }  // namespace
 
+bool PakFileSoundPakEntries::Entry(uint32_t index, const uint8_t** data, uint32_t* size) {
+  DSFILE_DATA entry;
+  if (!pak_.GetEntry(index, &entry)) return false;
+  *data = entry.data;
+  *size = entry.size;
+  return true;
+}
+
 DSSoundHandle LoadSoundFromPak(DSSoundState* state, int32_t entry) {
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!state || !state->pakEntry || entry < 0 || !state->pakEntry(uint32_t(entry), &data, &size))
+  if (!state || entry < 0 || !state->entries->Entry(uint32_t(entry), &data, &size))
     return DSSoundHandle();
   return CreateSound(data, size, entry);
 }
 
 DSSoundState* ResidentSound() {
-  IResidentLink* link = EngineBindings::Current().resident;
-  return link ? link->Sound() : nullptr;
+  return EngineBindings::Current().resident->Sound();
 }
 
 DSSoundHandle LoadPakSound(int32_t entry) { return LoadSoundFromPak(ResidentSound(), entry); }
@@ -182,7 +190,7 @@ bool RequestVoice(int32_t situation) {
   DSSoundState* state = ResidentSound();
   if (!state) return false;
   const bool played = state->voice.Play(situation, GetGroupVolume(VOL_VOICE));
-  if (ISoundObserver* observer = EngineBindings::Current().soundObserver) observer->VoiceRequested(situation, played);
+  EngineBindings::Current().soundObserver->VoiceRequested(situation, played);
   return played;
 }
 

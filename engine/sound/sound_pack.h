@@ -2,11 +2,13 @@
 // Sounds by id and by sound-pack entry, the volume groups, and the helpers the screens play
 // sounds with (they pick the channel, apply the group's volume and start the sound).
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/core/engine_bindings.h"
 #include "engine/sound/sound_buffer.h"
 #include "engine/sound/voice_scheduler.h"
+
+class CMEMPakFile;
 
 constexpr int kSoundIdCount = 95;
 // Sound id -> sound-pack entry.
@@ -23,21 +25,45 @@ struct DSVolumeSettings {
   uint32_t demo = 10;
 };
 
+// Where the sound state finds the sound pack's entries (DSSoundState::entries).
+class ISoundPakEntries {
+ public:
+  virtual ~ISoundPakEntries() = default;
+  // The entry `index`: false when the pack is not open or the index is not below its entry
+  // count.
+  virtual bool Entry(uint32_t index, const uint8_t** data, uint32_t* size) = 0;
+};
+
+// No sound pack: no entry.
+class NoSoundPakEntries : public ISoundPakEntries {
+ public:
+  bool Entry(uint32_t, const uint8_t**, uint32_t*) override { return false; }
+};
+
+// The entries of an open pack file, which outlives them.
+class PakFileSoundPakEntries : public ISoundPakEntries {
+ public:
+  explicit PakFileSoundPakEntries(const CMEMPakFile& pak) : pak_(pak) {}
+  bool Entry(uint32_t index, const uint8_t** data, uint32_t* size) override;
+
+ private:
+  const CMEMPakFile& pak_;
+};
+
 // The sound state that the resident module owns: the sound pack, the sounds by id, the
 // voice-line scheduler, the attract-demo flag and the group gains. The helpers below reach it
 // through the resident link (ResidentSound); without it every helper does nothing.
 struct DSSoundState {
   enum Gain { GAIN_BGM, GAIN_SE, GAIN_VOICE, GAIN_DEMO, GAIN_COUNT };
 
-  // The sound pack's entry `index`: false when the pack is not open or the index is not below
-  // its entry count.
-  std::function<bool(uint32_t index, const uint8_t** data, uint32_t* size)> pakEntry;
+  ISoundPakEntries* entries = DefaultSeam<NoSoundPakEntries>();  // never null
   std::vector<DSSoundHandle> sounds;  // by sound id
   CVoiceScheduler voice;
   uint8_t attractDemo = 0;
   float gains[GAIN_COUNT] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
-// The running resident module's sound state, or null.
+// The running resident module's sound state, or null: EngineBindings::resident's, which the
+// program binds to the resident module's link (BindProgram, brgame/wiring.cpp).
 DSSoundState* ResidentSound();
 
 // Loading.

@@ -41,7 +41,6 @@ class CVoiceScheduler {
 
   int ActiveChannel() const;
   const std::vector<STVoiceSituation>& Situations() const { return situations_; }
-  uint32_t LastPriority() const { return lastPriority_; }
 
  private:
   int32_t currentSituation_ = -1;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/geometry/colour.h"
 #include "engine/geometry/touch_calibration.h"
 #include "engine/sprite/sprite.h"
 #include "system/operator/operator_screen.h"
@@ -29,7 +30,7 @@ inline constexpr int32_t kAdjustMoveLimitSq = 64;  // moving 8 pixels restarts t
 inline constexpr int32_t kAdjustNoTouch = -10000;
 inline constexpr uint32_t kAdjustHeldColour = 0xFF00C800;
 inline constexpr uint32_t kAdjustCountingColour = 0xFFFF0000;
-inline constexpr uint32_t kAdjustBlinkColour = 0xFFFFFFFF;
+inline constexpr uint32_t kAdjustBlinkColour = kWhite;
 
 // A mark's screen position, in calibration-corner order (top-left, top-right, bottom-left,
 // bottom-right).

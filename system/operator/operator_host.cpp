@@ -1,9 +1,8 @@
 #include "system/operator/operator_host.h"
 
-#include "system/operator/resident_operator_host.h"
 #include "system/services/system_bindings.h"
 
 IOperatorHost* OperatorHost() {
-  IOperatorHost* bound = SystemBindings::Current().operatorHost;
-  return bound ? bound : ResidentOperatorHost();
+  IOperatorHost* host = SystemBindings::Current().operatorHost;
+  return host->Running() ? host : nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the operator screens (test mode, touch adjust, touch-panel error) use of the resident
 // module: its record and live state, the screen fade, the credit panel and its option word.
-// The resident module registers itself while it runs; without it the screens skip what needs
+// The host is there while the resident module runs; without it the screens skip what needs
 // it and leave through their last state at once.
 #include <cstdint>
 
@@ -11,6 +11,8 @@ class PLX_SYSInfo;
 class IOperatorHost {
  public:
   virtual ~IOperatorHost() = default;
+  // The host is there to be used (the resident module's, while that runs).
+  virtual bool Running() { return true; }
   virtual PLX_SYSInfo& Info() = 0;
   virtual void FadeScreenTo(uint32_t colour, uint32_t ms) = 0;
   // Fades to the fade's own colour with alpha 0.
@@ -34,8 +36,8 @@ class IOperatorHost {
   virtual CDS_Font* Font() { return nullptr; }
 };
 
-// The bound host (SystemBindings::operatorHost: tests bind one), else the running resident
-// module's; null while there is neither.
+// The bound host (SystemBindings::operatorHost: by default the resident module's, tests bind
+// their own) while it runs; null otherwise.
 IOperatorHost* OperatorHost();
 
 inline constexpr uint32_t OPT_MODULE_MENU_PANEL = 1u << 1;

@@ -20,33 +20,26 @@ CDS_Font* AsMenuFont(F* font) {
   }
 }
 
-class ResidentHost final : public IOperatorHost {
- public:
-  PLX_SYSInfo& Info() override { return *ResourceInst(); }
-  void FadeScreenTo(uint32_t colour, uint32_t ms) override { ::FadeScreenTo(colour, ms); }
-  void FadeScreenClear(uint32_t ms) override { ::FadeScreenClear(ms); }
-  bool IsScreenFading() override { return ::IsScreenFading(); }
-  void SlideCreditPanel(int32_t mode, bool animate) override { ::SlideCreditPanel(mode, animate); }
-  uint32_t& OptionWord() override { return ResourceInst()->optionWord; }
-
-  int32_t MenuInput(uint32_t switchBits) override { return Tree().Input(switchBits); }
-  void MenuBack() override { Tree().Back(); }
-  void MenuReset() override { Tree().Reset(); }
-  void MenuResetItem(int32_t command) override { Tree().ResetItem(static_cast<uint32_t>(command)); }
-  const char* RentalCid() override { return g_CabinetServices ? g_CabinetServices->qr.GetCid() : nullptr; }
-  CDS_Font* Font() override { return AsMenuFont(ResourceInst()->font.get()); }
-
- private:
-  // A resident start-up that set only the defaults leaves the tree to be built on first use.
-  static CUIMenu& Tree() {
-    CUIMenu& tree = ResourceInst()->testMenu;
-    if (tree.lines.empty()) BuildTestMenuTree(*ResourceInst());
-    return tree;
-  }
-};
-
-ResidentHost g_residentHost;
+// A resident start-up that set only the defaults leaves the tree to be built on first use.
+CUIMenu& Tree() {
+  CUIMenu& tree = ResourceInst()->testMenu;
+  if (tree.lines.empty()) BuildTestMenuTree(*ResourceInst());
+  return tree;
+}
 
 }  // namespace
 
-IOperatorHost* ResidentOperatorHost() { return ResourceInst() ? &g_residentHost : nullptr; }
+bool ResidentOperatorHost::Running() { return ResourceInst() != nullptr; }
+PLX_SYSInfo& ResidentOperatorHost::Info() { return *ResourceInst(); }
+void ResidentOperatorHost::FadeScreenTo(uint32_t colour, uint32_t ms) { ::FadeScreenTo(colour, ms); }
+void ResidentOperatorHost::FadeScreenClear(uint32_t ms) { ::FadeScreenClear(ms); }
+bool ResidentOperatorHost::IsScreenFading() { return ::IsScreenFading(); }
+void ResidentOperatorHost::SlideCreditPanel(int32_t mode, bool animate) { ::SlideCreditPanel(mode, animate); }
+uint32_t& ResidentOperatorHost::OptionWord() { return ResourceInst()->optionWord; }
+
+int32_t ResidentOperatorHost::MenuInput(uint32_t switchBits) { return Tree().Input(switchBits); }
+void ResidentOperatorHost::MenuBack() { Tree().Back(); }
+void ResidentOperatorHost::MenuReset() { Tree().Reset(); }
+void ResidentOperatorHost::MenuResetItem(int32_t command) { Tree().ResetItem(static_cast<uint32_t>(command)); }
+const char* ResidentOperatorHost::RentalCid() { return g_CabinetServices ? g_CabinetServices->qr.GetCid() : nullptr; }
+CDS_Font* ResidentOperatorHost::Font() { return AsMenuFont(ResourceInst()->font.get()); }

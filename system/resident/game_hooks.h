@@ -1,7 +1,7 @@
 #pragma once
 // The resident module's calls into the game's screens: the curtain parts and the effect pool
 // (SystemBindings::game). The system layer never includes the game; the program binds these at
-// start. Unbound, nothing happens.
+// start.
 #include <cstdint>
 
 class IGameHooks {
@@ -13,4 +13,15 @@ class IGameHooks {
   virtual void LoadEffectTexture() = 0;
   virtual void UpdateEffectPool(uint32_t dt) = 0;  // every frame, with the frame's time
   virtual void ReleaseEffectTextures() = 0;
+};
+
+// Until the program binds the game's: nothing happens.
+class NoGameHooks : public IGameHooks {
+ public:
+  void LoadCurtainParts() override {}
+  void ReleaseCurtainParts() override {}
+  void ResetEffectPool() override {}
+  void LoadEffectTexture() override {}
+  void UpdateEffectPool(uint32_t) override {}
+  void ReleaseEffectTextures() override {}
 };

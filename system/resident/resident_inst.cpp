@@ -12,6 +12,7 @@
 #include "engine/device/d3d.h"
 #include "engine/device/device_inst.h"
 #include "engine/file/raw_file.h"
+#include "engine/geometry/colour.h"
 #include "engine/geometry/touch_mapping.h"
 #include "engine/input/input_manager.h"
 #include "engine/render/render_state.h"
@@ -173,13 +174,7 @@ bool CMod_ResourceInst::LoadSettingsAndRecord() {
 bool CMod_ResourceInst::OpenPacks() {
   DrawLoading(1);
   if (!soundPak.Open(kSoundPakPath)) return FailLoading(kSoundPakPath, soundPak.Failure());
-  sound.pakEntry = [this](uint32_t index, const uint8_t** data, uint32_t* size) {
-    DSFILE_DATA entry;
-    if (!soundPak.GetEntry(index, &entry)) return false;
-    *data = entry.data;
-    *size = entry.size;
-    return true;
-  };
+  sound.entries = &soundPakEntries;
   DrawLoading(4);
   if (!dataPak.Open(kDataPakPath)) return FailLoading(kDataPakPath, dataPak.Failure());
   DrawLoading(6);
@@ -249,14 +244,14 @@ void CMod_ResourceInst::DrawLoading(int step) {
   const int32_t x = (kScreenWidth - 20 * font->aveCharWidth) / 2;
   const int32_t line = ((kScreenHeight - h) / 2) / h;
   CDS_Sprite black;
-  black.SetRect(0, 0, kScreenW, kScreenH, 0xFF000000);
+  black.SetRect(0, 0, kScreenW, kScreenH, kBlack);
   // Two complete frames, so that both buffers show the step.
   for (int frame = 0; frame < 2; ++frame) {
     if (!d3d->BeginFrame()) continue;
     DSRenderState state;
     if (Begin2D(state)) {
       black.Draw();
-      font->DrawFormat(static_cast<float>(x), line, 0xFFFFFFFF, "Loading... ( %03d %% )", step * 100 / 10);
+      font->DrawFormat(static_cast<float>(x), line, kWhite, "Loading... ( %03d %% )", step * 100 / 10);
     }
     d3d->EndFrame();
   }
@@ -273,11 +268,6 @@ const DSFILE_DATA* CMod_ResourceInst::GetRankValue() const {
   const int32_t rank = playResult.rank;
   if (rank < 0 || rank >= static_cast<int32_t>(rankQrPictures.size())) return nullptr;
   return rankQrPictures[static_cast<size_t>(rank)].get();
-}
-
-const DSFILE_DATA* CMod_ResourceInst::GetListValue(int n) const {
-  if (n < 0 || n >= static_cast<int>(campaignPictures.size())) return nullptr;
-  return campaignPictures[static_cast<size_t>(n)].get();
 }
 
 const DSTextureHandle& CMod_ResourceInst::CampaignTexture(int n) const {

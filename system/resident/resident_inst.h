@@ -51,8 +51,6 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool SpendCredit();
   // The file data of the pre-made QR picture of the play's rank, or null.
   const DSFILE_DATA* GetRankValue() const;
-  // The file data of campaign picture n, or null.
-  const DSFILE_DATA* GetListValue(int n) const;
   // Campaign picture n as the texture loaded at start (empty when outside): screens show this
   // one rather than decoding the file data again.
   const DSTextureHandle& CampaignTexture(int n) const;
@@ -64,7 +62,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   // Steps of Init that a screen's test also runs on a resident module it builds itself.
   void LoadSharedTextures();
   void BuildCreditPanel();
-  // Raises the application error for a failed start of the services.
+  // The application error for a failed start of the services (Init raises it).
   static int32_t ServicesErrorFor(int32_t startCode);
 
   DSSoundState sound;  // sound table, voice-line scheduler, attract-demo flag, gains
@@ -78,6 +76,7 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   std::unique_ptr<CDS_Font> font;
   CDS_FadeSprite fade;
   CMEMPakFile soundPak;
+  PakFileSoundPakEntries soundPakEntries{soundPak};  // the sound state's once soundPak is open
   CMEMPakFile dataPak;
   // The loaders take the files under "data" from dataPak (set once Init has opened it).
   bool servesDataFiles = false;

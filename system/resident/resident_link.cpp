@@ -1,45 +1,31 @@
 #include "system/resident/resident_link.h"
 
-#include "engine/file/pak_hook.h"
 #include "engine/geometry/touch_mapping.h"
 #include "system/record/app_link.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
-#include "system/services/services_link.h"
-#include "system/services/system_bindings.h"
 #include "system/store/status.h"
 
-namespace {
+DSFILE_DATA* ResidentDataFiles::Open(const char* path) {
+  const CMod_ResourceInst* r = ResourceInst();
+  if (r && r->servesDataFiles) return OpenPakData(&r->dataPak, path);
+  return LoadFileData(path);
+}
 
-// Once Init has opened the data pack, the files under "data" come from it; before, from the disk.
-class ResidentDataFiles : public IDataFiles {
- public:
-  DSFILE_DATA* Open(const char* path) override {
-    const CMod_ResourceInst* r = ResourceInst();
-    if (r && r->servesDataFiles) return OpenPakData(&r->dataPak, path);
-    return LoadFileData(path);
+bool ResidentServicesLink::ImportRentalQrList(uint32_t& count) {
+  if (!g_CabinetServices) {
+    count = 0;
+    return false;
   }
-};
+  RentalQrcode& qr = g_CabinetServices->qr;
+  qr.SetPictureCheck(
+      [](const std::vector<uint8_t>& bytes) { return PictureLoadsAsTexture(bytes.data(), bytes.size()); });
+  return qr.ImportFromDrives(count);
+}
 
-class ResidentServicesLink : public IServicesLink {
- public:
-  bool ImportRentalQrList(uint32_t& count) override {
-    if (!g_CabinetServices) return false;
-    RentalQrcode& qr = g_CabinetServices->qr;
-    qr.SetPictureCheck(
-        [](const std::vector<uint8_t>& bytes) { return PictureLoadsAsTexture(bytes.data(), bytes.size()); });
-    return qr.ImportFromDrives(count);
-  }
-  void ShowCoinBlock(bool blocked) override { ShowCoinButtonBlocked(blocked); }
-};
-
-ResidentLink g_link;
-ResidentDataFiles g_dataFiles;
-ResidentServicesLink g_servicesLink;
-
-}  // namespace
+void ResidentServicesLink::ShowCoinBlock(bool blocked) { ShowCoinButtonBlocked(blocked); }
 
 std::unique_ptr<CMyModuleBase> ResidentLink::CreateResidentModule(CMyApp* owner) {
   return std::make_unique<CMod_ResourceInst>(owner);
@@ -76,10 +62,4 @@ int32_t ResidentLink::SaveBookkeeping() {
 DSSoundState* ResidentLink::Sound() {
   CMod_ResourceInst* r = ResourceInst();
   return r && r->initialised ? &r->sound : nullptr;
-}
-
-void BindResidentModule() {
-  EngineBindings::Current().resident = &g_link;
-  EngineBindings::Current().dataFiles = &g_dataFiles;
-  SystemBindings::Current().services = &g_servicesLink;
 }

@@ -1,6 +1,10 @@
 #pragma once
-// The engine's link to the resident module, bound by the program at start.
+// The resident module's side of the seams the layers below it declare: the engine's link to it,
+// the loaders' files from its data pack and the cabinet services' link to it. The program binds
+// them at start (BindProgram).
 #include "engine/app/app_links.h"
+#include "engine/file/pak_hook.h"
+#include "system/services/services_link.h"
 
 class ResidentLink : public IResidentLink {
  public:
@@ -16,6 +20,14 @@ class ResidentLink : public IResidentLink {
   DSSoundState* Sound() override;
 };
 
-// The engine's link to the resident module, the loaders' files from its data pack and the
-// services' link to it.
-void BindResidentModule();
+// Once Init has opened the data pack, the files under "data" come from it; before, from the disk.
+class ResidentDataFiles : public IDataFiles {
+ public:
+  DSFILE_DATA* Open(const char* path) override;
+};
+
+class ResidentServicesLink : public IServicesLink {
+ public:
+  bool ImportRentalQrList(uint32_t& count) override;
+  void ShowCoinBlock(bool blocked) override;
+};

@@ -6,27 +6,15 @@
 #include "system/services/system_bindings.h"
 
 namespace {
-IGameHooks* Game() { return SystemBindings::Current().game; }
+IGameHooks& Game() { return *SystemBindings::Current().game; }
 }  // namespace
 
 // The TEST MENU's tree with the record's start defaults, built before the files are loaded.
 void BuildResidentTestMenu(PLX_SYSInfo& info) { BuildTestMenu(info); }
 
-void LoadResidentCurtainParts() {
-  if (IGameHooks* game = Game()) game->LoadCurtainParts();
-}
-void ReleaseResidentCurtainParts() {
-  if (IGameHooks* game = Game()) game->ReleaseCurtainParts();
-}
-void ResetEffectPool() {
-  if (IGameHooks* game = Game()) game->ResetEffectPool();
-}
-void LoadResidentEffectTexture() {
-  if (IGameHooks* game = Game()) game->LoadEffectTexture();
-}
-void UpdateEffectPool(uint32_t dt) {
-  if (IGameHooks* game = Game()) game->UpdateEffectPool(dt);
-}
-void ReleaseResidentEffectTextures() {
-  if (IGameHooks* game = Game()) game->ReleaseEffectTextures();
-}
+void LoadResidentCurtainParts() { Game().LoadCurtainParts(); }
+void ReleaseResidentCurtainParts() { Game().ReleaseCurtainParts(); }
+void ResetEffectPool() { Game().ResetEffectPool(); }
+void LoadResidentEffectTexture() { Game().LoadEffectTexture(); }
+void UpdateEffectPool(uint32_t dt) { Game().UpdateEffectPool(dt); }
+void ReleaseResidentEffectTextures() { Game().ReleaseEffectTextures(); }

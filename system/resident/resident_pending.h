@@ -1,6 +1,6 @@
 #pragma once
-// The resident module's calls into the test-menu build and, through the game hook table, into
-// the game's curtain parts and effect pool.
+// The resident module's calls into the test-menu build and, through the game hooks
+// (SystemBindings::game), into the game's curtain parts and effect pool.
 #include <cstdint>
 
 class PLX_SYSInfo;

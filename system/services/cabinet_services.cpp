@@ -71,17 +71,13 @@ bool StartCabinetServices(int32_t& code) {
     code = SVC_FAIL_LOAD;
     return false;
   }
-  if (IServicesLink* link = SystemBindings::Current().services) {
-    uint32_t count = 0;
-    const bool newList = link->ImportRentalQrList(count);
-    KuruAllLog& record = ResidentSysInfo()->record;
-    record.qrLimit = count;
-    if (newList) {
-      record.qrIssued = 0;
-      if (!SaveCabinetStore()) {
-        code = SVC_FAIL_SAVE;
-        return false;
-      }
+  KuruAllLog& record = ResidentSysInfo()->record;
+  // Without a list to take in, the limit stays as the record has it.
+  if (SystemBindings::Current().services->ImportRentalQrList(record.qrLimit)) {
+    record.qrIssued = 0;
+    if (!SaveCabinetStore()) {
+      code = SVC_FAIL_SAVE;
+      return false;
     }
   }
   std::snprintf(g_CampaignBitmapPath[0], kCampaignPathSize, "%s", "Media\\CAMPAIGN\\campaign01.bmp");

@@ -17,7 +17,7 @@ void RequestCoinBlock(PLX_SYSInfo& info, bool blocked) {
   } else {
     ReportAppError(ERR_COIN_SHOOTER);
   }
-  if (IServicesLink* link = SystemBindings::Current().services) link->ShowCoinBlock(blocked);
+  SystemBindings::Current().services->ShowCoinBlock(blocked);
 }
 
 void RequestScent(uint8_t value) {

@@ -162,11 +162,11 @@ std::unique_ptr<CMyModuleBase> CreateFrom(int32_t id) {
   return id == 0 ? nullptr : CreateProgramModule(id);
 }
 
-class FromModules : public IModuleFactory {
+class ReportingModuleFactory : public IModuleFactory {
  public:
   std::unique_ptr<CMyModuleBase> CreateModule(int32_t id) override { return CreateFrom(id); }
 };
-FromModules g_fromModules;
+ReportingModuleFactory g_fromModules;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/os/text.h"
 #include "tests/support/resident_link_doubles.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class ModuleDouble : public CMyModuleBase {
   std::string name;
 };
 
-class ResidentDouble : public AbsentResidentLink {
+class ResidentDouble : public NoResidentLink {
  public:
   std::unique_ptr<CMyModuleBase> CreateResidentModule(CMyApp*) override {
     return std::make_unique<ModuleDouble>("resident");
@@ -152,7 +153,7 @@ TEST(OutOfMemory, HandlerGivesTheReserveBackAndThrowsOnceRegistered) {
     void OnOutOfMemory(size_t size) override { seen = size; }
     size_t seen = 0;
   } callback;
-  g_OutOfMemoryHandler = &callback;
+  ScopedGlobal<_CMEMERR*> handler(g_OutOfMemoryHandler, &callback);
   EXPECT_THROW(HandleNewFailure(64), _CMEMERR);
   EXPECT_EQ(callback.seen, 64u);
   // The entry sequence's callback stores error 5.
@@ -162,7 +163,6 @@ TEST(OutOfMemory, HandlerGivesTheReserveBackAndThrowsOnceRegistered) {
   EXPECT_THROW(HandleNewFailure(8), _CMEMERR);
   EXPECT_EQ(g_App.errorCode, ERR_OUT_OF_MEMORY);
   g_App.SetError(0);
-  g_OutOfMemoryHandler = nullptr;
 }
 
 }  // namespace

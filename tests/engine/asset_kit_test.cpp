@@ -24,6 +24,7 @@
 #include "platform/mesh/fvf.h"
 #include "tests/engine/sound_test_env.h"
 #include "tests/platform/mesh_test_util.h"
+#include "tests/support/scoped_globals.h"
 #include "tools/mkassets/manifest.h"
 #include "tools/mkassets/sound_plan.h"
 
@@ -64,7 +65,7 @@ class AssetKit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!fs::exists(GameFolder() / "hxdata/sound.bin")) return;
-    if (!g_SystemAllocator) g_SystemAllocator = allocator_ = new G_SYSTEM_ALLOCATOR;
+    allocator_ = new ScopedSystemAllocator;
     kit_ = new Kit;
     kit_->manifest = mk::ParseManifest(ReadAll(fs::path(BRG_SOURCE_DIR) / "assets/manifest.txt"));
     kit_->sounds = mk::PlanSoundPack(kit_->manifest);
@@ -74,7 +75,6 @@ class AssetKit : public ::testing::Test {
   static void TearDownTestSuite() {
     delete kit_;
     kit_ = nullptr;
-    if (allocator_) g_SystemAllocator = nullptr;
     delete allocator_;
     allocator_ = nullptr;
   }
@@ -98,10 +98,10 @@ class AssetKit : public ::testing::Test {
   }
 
   static Kit* kit_;
-  static G_SYSTEM_ALLOCATOR* allocator_;
+  static ScopedSystemAllocator* allocator_;  // for the whole suite
 };
 Kit* AssetKit::kit_ = nullptr;
-G_SYSTEM_ALLOCATOR* AssetKit::allocator_ = nullptr;
+ScopedSystemAllocator* AssetKit::allocator_ = nullptr;
 
 TEST_F(AssetKit, EveryManifestEntryIsInItsPackOrFolderOnce) {
   std::set<std::string> names;

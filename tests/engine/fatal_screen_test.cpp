@@ -15,6 +15,7 @@
 #include "platform/os/message_box.h"
 #include "platform/window/window.h"
 #include "tests/support/error_screen_fixture.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -24,21 +25,11 @@ uint8_t Red(uint32_t argb) { return static_cast<uint8_t>(argb >> 16); }
 
 class FatalScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!g_SystemAllocator) {
-      g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
-      ownAllocator_ = true;
-    }
-  }
   void TearDown() override {
     ReleaseFatalErrorScreen();
     ReleaseMessageBoxText();
-    if (ownAllocator_) {
-      delete g_SystemAllocator;
-      g_SystemAllocator = nullptr;
-    }
   }
-  bool ownAllocator_ = false;
+  ScopedSystemAllocator allocator_;
 };
 
 TEST_F(FatalScreen, ColourWordsHaveRedInTheLowByte) {
@@ -170,12 +161,10 @@ TEST_F(FatalScreen, MissingFilesLeaveThePictureAreaWhite) {
 
 TEST_F(FatalScreen, NoAllocatorMeansNothingIsPrepared) {
   errfixture::ErrResFolder files(true, true);
-  G_SYSTEM_ALLOCATOR* saved = g_SystemAllocator;
-  g_SystemAllocator = nullptr;
+  ScopedGlobal<G_SYSTEM_ALLOCATOR*> noAllocator(g_SystemAllocator, nullptr);
   EXPECT_FALSE(PrepareFatalErrorScreen(false));
   EXPECT_FALSE(FatalScreenHasFont());
   EXPECT_FALSE(FatalScreenHasPicture());
-  g_SystemAllocator = saved;
 }
 
 TEST_F(FatalScreen, MessageBoxTextGrowsAndDropsWhatNeverFits) {

@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "engine/core/allocator.h"
+#include "tests/support/scoped_globals.h"
 
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!g_SystemAllocator) {
-      g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
-      ownAllocator_ = true;
-    }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // Unique per run, so test programs of several build trees can run at once.
     static const std::string run = std::to_string(std::random_device{}());
@@ -29,10 +26,6 @@ class FileTest : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::remove_all(dir_);
-    if (ownAllocator_) {
-      delete g_SystemAllocator;
-      g_SystemAllocator = nullptr;
-    }
   }
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
@@ -42,8 +35,8 @@ class FileTest : public ::testing::Test {
     return PathOf(name);
   }
 
+  ScopedSystemAllocator allocator_;
   std::filesystem::path dir_;
-  bool ownAllocator_ = false;
 };
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }

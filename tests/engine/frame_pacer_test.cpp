@@ -8,13 +8,13 @@
 #include "engine/module/frame_timer.h"
 #include "engine/module/game_base.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
 class FramePacing : public ::testing::Test {
  protected:
-  void SetUp() override { plat::testclock::Install(5000); }
-  void TearDown() override { plat::testclock::Uninstall(); }
+  ScopedTestClock clock_{5000};
 };
 
 // Frames that each take `work` ms, paced: the clock reads at each frame start.

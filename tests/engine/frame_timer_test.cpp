@@ -5,8 +5,9 @@
 #include "engine/module/frame_timer.h"
 #include "engine/module/game_base.h"
 #include "platform/os/clock.h"
-#include "tests/support/plain_modules.h"
+#include "tests/support/plain_module_factory.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -25,13 +26,11 @@ class StepCounter : public CMod_GameBase {
 class StepTiming : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(1000);
     bindings.Engine().modules = &modules;
     g_App.control = std::make_unique<CMyControlModule>();
   }
   void TearDown() override {
     g_App.control.reset();
-    plat::testclock::Uninstall();
   }
   // Frames at the given gaps; the steps each frame ran.
   std::vector<int> Frames(StepCounter& m, std::initializer_list<uint32_t> gaps) {
@@ -44,7 +43,8 @@ class StepTiming : public ::testing::Test {
     }
     return out;
   }
-  PlainModules modules;
+  ScopedTestClock clock_{1000};
+  PlainModuleFactory modules;
   ScopedBindings bindings;
 };
 

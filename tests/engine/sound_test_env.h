@@ -12,6 +12,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/os/clock.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 #include "tests/support/sound_fixtures.h"
 #include "tests/support/resident_link_doubles.h"
 
@@ -22,35 +23,14 @@ inline std::vector<uint8_t> WaveOfMs(uint32_t ms) {
   return MakeWave(1, 1, 24000, 2, 16, Pcm16(std::vector<int16_t>(ms * 24, 1000)));
 }
 
-// The system allocator that decoded waves come from, for the length of a test.
-class SystemAllocatorScope {
- public:
-  SystemAllocatorScope() {
-    if (!g_SystemAllocator) g_SystemAllocator = own_ = new G_SYSTEM_ALLOCATOR;
-  }
-  ~SystemAllocatorScope() {
-    if (own_) g_SystemAllocator = nullptr;
-    delete own_;
-  }
-
- private:
-  G_SYSTEM_ALLOCATOR* own_ = nullptr;
-};
-
 class SoundEnv : public ::testing::Test {
  protected:
-  SystemAllocatorScope allocator_;
+  ScopedSystemAllocator allocator_;
+  ScopedTestClock clock_{100000};
   void SetUp() override {
-    plat::testclock::Install(100000);
     plat::audiotest::ForceSilent(true);
     ASSERT_TRUE(CreateSoundManager(nullptr));
-    host_.pakEntry = [this](uint32_t i, const uint8_t** data, uint32_t* size) {
-      auto it = pack_.find(i);
-      if (it == pack_.end()) return false;
-      *data = it->second.data();
-      *size = uint32_t(it->second.size());
-      return true;
-    };
+    host_.entries = &entries_;
     bindings_.Engine().resident = &link_;
   }
   void TearDown() override {
@@ -58,7 +38,6 @@ class SoundEnv : public ::testing::Test {
     host_.sounds.clear();
     DestroySoundManager();
     plat::audiotest::ForceSilent(false);
-    plat::testclock::Uninstall();
   }
 
   void AddEntry(uint32_t index, uint32_t ms) { pack_[index] = WaveOfMs(ms); }
@@ -86,11 +65,28 @@ class SoundEnv : public ::testing::Test {
   float Level(int i) { return Ch(i).HasSound() ? Ch(i).sound->level : -1.0f; }
   bool Busy(int i) { return g_SoundManager->IsPlayingSound(i, nullptr); }
 
+  // The pack's entries from pack_.
+  class MapSoundPakEntries : public ISoundPakEntries {
+   public:
+    explicit MapSoundPakEntries(const std::map<uint32_t, std::vector<uint8_t>>& pack) : pack_(pack) {}
+    bool Entry(uint32_t i, const uint8_t** data, uint32_t* size) override {
+      auto it = pack_.find(i);
+      if (it == pack_.end()) return false;
+      *data = it->second.data();
+      *size = uint32_t(it->second.size());
+      return true;
+    }
+
+   private:
+    const std::map<uint32_t, std::vector<uint8_t>>& pack_;
+  };
+
   DSSoundState host_;
   // The sound helpers find host_ as the resident module's sound state.
   SoundStateLink link_{&host_};
   ScopedBindings bindings_;
   std::map<uint32_t, std::vector<uint8_t>> pack_;
+  MapSoundPakEntries entries_{pack_};
 };
 
 }  // namespace soundtest

@@ -3,6 +3,7 @@
 #include "engine/sound/wave_reader.h"
 #include "platform/audio/wave_image.h"
 #include "tests/engine/sound_test_env.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 using soundtest::AllFixtures;
@@ -22,7 +23,7 @@ uint32_t FactCount(const std::vector<uint8_t>& image) {
 
 // Each fixture decodes as sox decodes it, up to the "fact" count when there is one.
 TEST(WaveReader, DecodesEveryFixtureAsSoxDoesUpToTheFactCount) {
-  soundtest::SystemAllocatorScope allocator;
+  ScopedSystemAllocator allocator;
   for (const auto& f : AllFixtures()) {
     SCOPED_TRACE(f.stem);
     std::vector<uint8_t> image = soundtest::ReadFixture(std::string(f.stem) + ".wav");
@@ -66,7 +67,7 @@ TEST(WaveReader, ReadsLongCompressedDataInPiecesOfAnySize) {
 }
 
 TEST(WaveReader, MalformedImagesFailCleanly) {
-  soundtest::SystemAllocatorScope allocator;
+  ScopedSystemAllocator allocator;
   const std::vector<uint8_t> bytes(256, 0x33);
   std::vector<uint8_t> noData = MakeWave(1, 1, 8000, 2, 16, bytes);
   noData.resize(noData.size() - bytes.size() - 8);
@@ -97,7 +98,7 @@ TEST(WaveReader, MalformedImagesFailCleanly) {
 }
 
 TEST(WaveReader, SizesAreBoundedByTheImageAndBuffersHoldWholeFrames) {
-  soundtest::SystemAllocatorScope allocator;
+  ScopedSystemAllocator allocator;
   // A "data" size far past the end: only the bytes present are read, in whole frames.
   std::vector<uint8_t> image = MakeWave(1, 2, 8000, 4, 16, std::vector<uint8_t>(42, 7));
   image[image.size() - 42 - 4] = 0xFF;
@@ -117,13 +118,11 @@ TEST(WaveReader, SizesAreBoundedByTheImageAndBuffersHoldWholeFrames) {
 
 TEST(WaveReader, DecodingNeedsTheSystemAllocator) {
   // The program's start-up has made the allocator by now: take it away for this test.
-  G_SYSTEM_ALLOCATOR* const saved = g_SystemAllocator;
-  g_SystemAllocator = nullptr;
+  ScopedGlobal<G_SYSTEM_ALLOCATOR*> noAllocator(g_SystemAllocator, nullptr);
   std::vector<uint8_t> image = soundtest::WaveOfMs(10);
   plat::WaveFormat format;
   DSWaveData pcm;
   EXPECT_FALSE(DecodeWave(image.data(), uint32_t(image.size()), &format, &pcm));
-  g_SystemAllocator = saved;
 }
 
 }  // namespace

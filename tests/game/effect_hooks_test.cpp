@@ -1,7 +1,8 @@
-// The resident module steps the burst pool through the game hook table the program binds.
+// The resident module steps the burst pool through the game hooks the program binds.
 #include <gtest/gtest.h>
 
 #include "brgame/wiring.h"
+#include "engine/geometry/colour.h"
 #include "game/effect/effect_pool.h"
 #include "tests/support/screen_driver.h"
 
@@ -16,9 +17,10 @@ class EffectHooks : public screentest::ScreenTest {
 };
 
 TEST_F(EffectHooks, ResidentUpdateStepsTheBurstsWithTheFrameTime) {
-  BindGameHooks();
+  ScopedBindings bindings;
+  bindings.System().game = &ProgramGameHooksInstance();
   ResetEffects();
-  ASSERT_EQ(SpawnEffect(300, 300, 0xFFFFFFFF, 200, 1, 1, 1), 19);
+  ASSERT_EQ(SpawnEffect(300, 300, kWhite, 200, 1, 1, 1), 19);
   const float rate = g_EffectPool.slots[19].particles[0].rate;
   for (int i = 0; i < 3; ++i) {
     plat::testclock::Advance(17);

@@ -30,6 +30,7 @@
 #include "engine/file/file_data.h"
 #include "engine/file/pak_file.h"
 #include "engine/file/pak_hook.h"
+#include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "engine/module/game_base.h"
@@ -53,6 +54,7 @@
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 #include "tests/support/resident_link_doubles.h"
 
 namespace screentest {
@@ -89,6 +91,7 @@ class ScreenEnv {
   plat::Window* window = nullptr;
   CMEMPakFile dataPak;
   CMEMPakFile soundPak;
+  PakFileSoundPakEntries soundPakEntries{soundPak};
   DSSoundState sounds;  // the decoded sound table and voice lines, copied into each resident
   bool ok = false;
   std::string failure;
@@ -117,13 +120,7 @@ class ScreenEnv {
       failure = "no sound manager";
       return;
     }
-    sounds.pakEntry = [this](uint32_t index, const uint8_t** data, uint32_t* size) {
-      DSFILE_DATA entry;
-      if (!soundPak.GetEntry(index, &entry)) return false;
-      *data = entry.data;
-      *size = entry.size;
-      return true;
-    };
+    sounds.entries = &soundPakEntries;
     // The voice lines load through the sound helpers, which find the table as the resident's.
     SoundStateLink link(&sounds);
     ScopedBindings scope;
@@ -139,25 +136,20 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
   void SetUp() override {
     ScreenEnv& env = ScreenEnv::Get();
     if (!env.ok) FAIL() << env.failure;
-    plat::testclock::Install(kClockStart);
     plat::Srand(1);
     g_FeatureMask = kFeatureMask;
 
     // The resident module's own links; the files from the generated pack; requests and sounds
     // recorded here.
-    BindResidentModule();
+    bindings_.Engine().resident = &residentLink_;
+    bindings_.System().services = &residentServices_;
     bindings_.Engine().dataFiles = &dataFiles_;
     bindings_.Engine().modules = this;
     bindings_.Engine().soundObserver = this;
     g_App.control = std::make_unique<CMyControlModule>();
     g_App.d3d = &env.d3d;
-    g_Pointer = &pointer_;
-    g_Keyboard = &keyboard_;
     g_SoundManager->StopAll();
 
-    // An unopened container: the board's fields stand for what the program sends the board.
-    services_ = std::make_unique<CCabinetServices>();
-    g_CabinetServices = services_.get();
     auto resident = std::make_unique<CMod_ResourceInst>(&g_App);
     resident_ = resident.get();
     g_App.resident = std::move(resident);
@@ -166,7 +158,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     Control().resident = &r;
     r.initialised = 1;
     r.optionWord = g_FeatureMask;
-    r.sound.pakEntry = env.sounds.pakEntry;
+    r.sound.entries = env.sounds.entries;
     r.sound.sounds = env.sounds.sounds;
     r.sound.voice = env.sounds.voice;
     ApplyStartDefaults(r.record);
@@ -186,13 +178,8 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     Control().pending.reset();
     g_App.resident.reset();
     resident_ = nullptr;
-    g_CabinetServices = nullptr;
-    services_.reset();
-    g_Pointer = nullptr;
-    g_Keyboard = nullptr;
     g_App.control.reset();
     g_App.d3d = nullptr;
-    plat::testclock::Uninstall();
   }
 
   // The screen of module `id`, constructed as the factory does (owner g_App) and initialised.
@@ -206,7 +193,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
   }
 
   CMod_ResourceInst& Resident() { return *resident_; }
-  CCabinetServices& Services() { return *services_; }
+  CCabinetServices& Services() { return services_; }
   // A coin accepted by the board (the resident module's next Update turns it into credits).
   void Coin() { RegisterCoin(); }
   // The SERVICE switch pressed and released, seen by the resident module's next Update.
@@ -341,7 +328,7 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
       D3D().device->ReadBackBuffer(px);
       KeepCapture(px);
     } else {
-      px.assign(size_t(kScreenW) * kScreenH, 0xFF000000u);
+      px.assign(size_t(kScreenW) * kScreenH, kBlack);
     }
     return px;
   }
@@ -424,10 +411,17 @@ class ScreenTest : public ::testing::Test, private IModuleFactory, private ISoun
     voices_.push_back({plat::TimeGetTime(), situation, played});
   }
 
-  // Every binding goes back as it was when the fixture goes, after TearDown.
+  // Every binding and global goes back as it was when the fixture goes, after TearDown.
+  ScopedTestClock clock_{kClockStart};
   ScopedBindings bindings_;
+  ResidentLink residentLink_;
+  ResidentServicesLink residentServices_;
   PakDataFiles dataFiles_{ScreenEnv::Get().dataPak};
-  std::unique_ptr<CCabinetServices> services_;
+  // An unopened container: the board's fields stand for what the program sends the board.
+  CCabinetServices services_;
+  ScopedGlobal<CCabinetServices*> publishedServices_{g_CabinetServices, &services_};
+  ScopedGlobal<DSPointerState*> publishedPointer_{g_Pointer, &pointer_};
+  ScopedGlobal<DSKeyboardState*> publishedKeyboard_{g_Keyboard, &keyboard_};
   CMod_ResourceInst* resident_ = nullptr;  // owned by the application
   std::vector<int32_t> requests_;
   std::vector<SoundStart> sounds_;

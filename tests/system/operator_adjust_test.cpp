@@ -87,7 +87,8 @@ TEST_F(AdjustTest, EntersBlackFadesInAndWaitsBeforeTheFirstMark) {
 // The marks come top-left, top-right, bottom-right, bottom-left; each reading becomes the raw
 // pair of its corner, and the saved calibration maps every reading onto its mark.
 TEST_F(AdjustTest, FourMarksSaveACalibrationMappingReadingsToTargets) {
-  g_CabinetServices = new CCabinetServices();
+  CCabinetServices services;
+  ScopedGlobal<CCabinetServices*> published(g_CabinetServices, &services);
   struct Mark {
     int corner;
     int32_t rawX, rawY;
@@ -123,8 +124,6 @@ TEST_F(AdjustTest, FourMarksSaveACalibrationMappingReadingsToTargets) {
   EXPECT_EQ(Requested(), 0);
   Step(20);
   EXPECT_EQ(Requested(), MOD_TITLE);
-  delete g_CabinetServices;
-  g_CabinetServices = nullptr;
 }
 
 TEST_F(AdjustTest, HoldAndReleaseRules) {
@@ -215,7 +214,7 @@ TEST_F(AdjustTest, AllReadingsOnTheirTargetsMapEveryPointToItself) {
 
 TEST_F(AdjustTest, WithoutResidentModuleLeavesAtOnceAndWritesNothing) {
   const DSTouchCalibration before = host.info.record.touchCalibration;
-  bindings.System().operatorHost = nullptr;
+  bindings.System().operatorHost = SystemBindings().operatorHost;  // the resident module's: not running
   screen->nextState = ADJ_SAVE;
   Step();
   EXPECT_EQ(Requested(), MOD_TITLE);

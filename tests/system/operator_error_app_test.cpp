@@ -10,6 +10,7 @@
 #include "system/operator/error_app.h"
 #include "system/record/app_link.h"
 #include "tests/support/error_screen_fixture.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ class ErrorAppTest : public optest::OperatorTest {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // the error sound is stopped on the way out
     OperatorTest::SetUp();
-    if (!g_SystemAllocator) {
-      g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
-      ownAllocator_ = true;
-    }
-    applink_for_tests::Reset();
     applink_for_tests::SetModule(MOD_GAME_NORMAL, 300);
     g_App.SetSceneId(MOD_GAME_NORMAL);
     g_App.frameCount = 300;
@@ -34,18 +30,15 @@ class ErrorAppTest : public optest::OperatorTest {
     if (screen) screen->Release();
     screen.reset();
     files_.reset();
-    if (ownAllocator_) {
-      delete g_SystemAllocator;
-      g_SystemAllocator = nullptr;
-    }
     OperatorTest::TearDown();
   }
 
   std::unique_ptr<CMod_ErrorApp> screen;
 
  private:
+  ScopedSystemAllocator allocator_;
+  ScopedAppLink appLink_;
   std::unique_ptr<errfixture::ErrResFolder> files_;
-  bool ownAllocator_ = false;
 };
 
 TEST_F(ErrorAppTest, StaysWhileTouchedAndLeavesThroughTheFade) {

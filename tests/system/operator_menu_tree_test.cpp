@@ -9,6 +9,7 @@
 #include "engine/text/font.h"
 #include "platform/gfx/font.h"
 #include "tests/support/recording_font.h"
+#include "tests/support/scoped_globals.h"
 #include "system/operator/test_menu.h"
 #include "system/record/app_link.h"
 #include "system/record/sys_info.h"
@@ -23,13 +24,11 @@ constexpr int32_t kRow = 30;  // font height 26 + 4
 class MenuTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    applink_for_tests::Reset(kStartFeatureMask);
     BuildTestMenu(info);
     font.font = std::make_unique<RecordingFont>(&drawn, 26, 10);
     font.height = 26;
     font.aveCharWidth = 10;
   }
-  void TearDown() override { applink_for_tests::Reset(); }
 
   // 'T' TEST selects, 'S' SERVICE moves down, 'P' the touch-panel switch moves up; the
   // non-zero ids the tree answers, in order.
@@ -53,6 +52,7 @@ class MenuTree : public ::testing::Test {
     return nullptr;
   }
 
+  ScopedAppLink appLink_;
   PLX_SYSInfo info;
   CDS_Font font;
   std::vector<Drawn> drawn;

@@ -16,8 +16,9 @@
 #include "platform/os/clock.h"
 #include "system/operator/operator_host.h"
 #include "system/record/sys_info.h"
-#include "tests/support/plain_modules.h"
+#include "tests/support/plain_module_factory.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace optest {
 
@@ -67,26 +68,17 @@ class FakeHost : public IOperatorHost {
 class OperatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(100000);
     bindings.Engine().modules = &modules_;
     g_App.control = std::make_unique<CMyControlModule>();
     g_App.control->currentId = 5;
     g_App.control->nextId = 5;
-    savedPointer_ = g_Pointer;
-    g_Pointer = &pointer;
-    g_DeviceInst = &deviceInst_;
-    g_DeviceInstUseCount = 2;  // the screen's Release leaves the instance to the test
     ApplyStartDefaults(host.info.record);
     PublishResidentSysInfo(&host.info);
     bindings.System().operatorHost = &host;
   }
   void TearDown() override {
     PublishResidentSysInfo(nullptr);
-    g_DeviceInst = nullptr;
-    g_DeviceInstUseCount = 0;
-    g_Pointer = savedPointer_;
     g_App.control.reset();
-    plat::testclock::Uninstall();
   }
 
   // One frame of 16 ms with the switches pressed in it.
@@ -102,13 +94,17 @@ class OperatorTest : public ::testing::Test {
   // The module requested from the controller (0: none).
   int32_t Requested() const { return g_App.control->HasPending() ? g_App.control->nextId : 0; }
 
+  ScopedTestClock clock_{100000};
   FakeHost host;
   DSPointerState pointer;
 
  private:
-  PlainModules modules_;
+  PlainModuleFactory modules_;
   CDSDeviceInst deviceInst_;
-  DSPointerState* savedPointer_ = nullptr;
+  ScopedGlobal<DSPointerState*> publishedPointer_{g_Pointer, &pointer};
+  ScopedGlobal<CDSDeviceInst*> publishedDevice_{g_DeviceInst, &deviceInst_};
+  // The screen's Release leaves the instance to the test.
+  ScopedGlobal<uint32_t> deviceUses_{g_DeviceInstUseCount, 2};
 
  protected:
   // Last, so the bindings go back before what they point at goes.

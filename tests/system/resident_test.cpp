@@ -13,6 +13,7 @@
 #include "board_peer.h"
 #include "qr_test_support.h"
 #include "engine/app/app.h"
+#include "engine/geometry/colour.h"
 #include "engine/input/input_manager.h"
 #include "engine/module/control_module.h"
 #include "store_test_support.h"
@@ -24,8 +25,9 @@
 #include "system/services/cabinet_services.h"
 #include "system/services/coins.h"
 #include "system/services/services_link.h"
-#include "tests/support/plain_modules.h"
+#include "tests/support/plain_module_factory.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -42,20 +44,15 @@ CMod_ResourceInst* MakeResidentModule() {
 class ResidentUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(1000);
-    applink_for_tests::Reset();
     bindings_.Engine().modules = &modules_;
     g_App.control = std::make_unique<CMyControlModule>();
     Control().currentId = MOD_TITLE;
-    g_CabinetServices = &services_;
     module_ = MakeResidentModule();
     PublishResidentSysInfo(module_);
   }
   void TearDown() override {
     g_App.resident.reset();
-    g_CabinetServices = nullptr;
     g_App.control.reset();
-    plat::testclock::Uninstall();
   }
   void Frame(uint32_t ms = 16) {
     plat::testclock::Advance(ms);
@@ -75,9 +72,12 @@ class ResidentUpdateTest : public ::testing::Test {
   int32_t Requested() const { return g_App.control->HasPending() ? g_App.control->nextId : 0; }
   CMyControlModule& Control() { return *g_App.control; }
 
-  PlainModules modules_;
+  ScopedTestClock clock_{1000};
+  ScopedAppLink appLink_;
+  PlainModuleFactory modules_;
   ScopedBindings bindings_;
   CCabinetServices services_;
+  ScopedGlobal<CCabinetServices*> publishedServices_{g_CabinetServices, &services_};
   CMod_ResourceInst* module_ = nullptr;
 };
 
@@ -254,7 +254,7 @@ TEST_F(ResidentUpdateTest, CreditPanelInAutomaticModeFollowsTheCredits) {
 TEST_F(ResidentUpdateTest, CreditPanelSlidesOutToTheRightOverHalfASecond) {
   CreditPanel& panel = module_->creditPanel;
   panel.in = panel.visible = 1;
-  panel.ApplyPosition(0, 0, 0xFFFFFFFF);
+  panel.ApplyPosition(0, 0, kWhite);
   const float home = panel.picture.dest.x;
   SlideCreditPanel(kCreditPanelOut, true);
   EXPECT_EQ(panel.picture.dest.x, home) << "the slide starts at the panel's place";
@@ -277,13 +277,8 @@ class ResidentSwitchPanelTest : public ResidentUpdateTest {
  protected:
   void SetUp() override {
     ResidentUpdateTest::SetUp();
-    g_Pointer = &pointer_;
     module_->optionWord = OPT_SWITCH_PANEL;
     ASSERT_TRUE(LoadSwitchPanel(module_->switchPanel));
-  }
-  void TearDown() override {
-    g_Pointer = nullptr;
-    ResidentUpdateTest::TearDown();
   }
   void Tap(int32_t x, int32_t y) {
     pointer_ = DSPointerState{};
@@ -295,6 +290,7 @@ class ResidentSwitchPanelTest : public ResidentUpdateTest {
     Frame();
   }
   DSPointerState pointer_;
+  ScopedGlobal<DSPointerState*> publishedPointer_{g_Pointer, &pointer_};
 };
 
 TEST_F(ResidentSwitchPanelTest, ButtonsActAsTheCabinetSwitches) {
@@ -339,7 +335,7 @@ TEST_F(ResidentSwitchPanelTest, CoinButtonCountsACoinOnlyWhileCoinsAreAccepted) 
 }
 
 TEST_F(ResidentUpdateTest, ScreenFadeRunsOnTheClock) {
-  FadeScreenTo(0xFF000000, 0);
+  FadeScreenTo(kBlack, 0);
   EXPECT_FALSE(IsScreenFading());
   FadeScreenClear(300);
   EXPECT_TRUE(IsScreenFading());
@@ -354,9 +350,9 @@ TEST_F(ResidentUpdateTest, ScreenFadeRunsOnTheClock) {
   EXPECT_FALSE(IsScreenFading());
 
   // From a clear screen the fade keeps the new colour's tint.
-  FadeScreenTo(0xFFFFFFFF, 400);
+  FadeScreenTo(kWhite, 400);
   EXPECT_EQ(module_->fade.startColour, 0x00FFFFFFu);
-  FadeScreenTo(0xFFFFFFFF, 400);
+  FadeScreenTo(kWhite, 400);
   EXPECT_TRUE(IsScreenFading()) << "mid-fade the start is the colour on screen";
   const std::unique_ptr<CMyModuleBase> away = std::move(g_App.resident);
   EXPECT_FALSE(IsScreenFading());
@@ -380,8 +376,10 @@ class ResidentInitTest : public storetest::ScratchDirTest {
  protected:
   void SetUp() override {
     ScratchDirTest::SetUp();
-    applink_for_tests::Reset();
-    BindResidentModule();
+    // The resident module's own links, as the program binds them.
+    bindings_.Engine().resident = &residentLink_;
+    bindings_.Engine().dataFiles = &residentDataFiles_;
+    bindings_.System().services = &residentServices_;
   }
   void TearDown() override {
     g_App.resident.reset();
@@ -410,6 +408,10 @@ class ResidentInitTest : public storetest::ScratchDirTest {
     return r;
   }
 
+  ScopedAppLink appLink_;
+  ResidentLink residentLink_;
+  ResidentDataFiles residentDataFiles_;
+  ResidentServicesLink residentServices_;
   ScopedBindings bindings_;
   CMod_ResourceInst* module_ = nullptr;
 };

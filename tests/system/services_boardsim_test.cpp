@@ -13,6 +13,8 @@
 #include "system/record/sys_info.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
+#include "tests/support/scoped_globals.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ class BoardsimTest : public storetest::ScratchDirTest {};
 // and the next save puts it into the bookkeeping files.
 TEST_F(BoardsimTest, CoinFromTheSimulatedBoardBecomesTenCreditsAndIsSaved) {
   plat::testclock::Uninstall();
-  applink_for_tests::Reset();
+  ScopedAppLink appLink;
   // The board is driven through its control FIFO, so each step waits for the one before
   // rather than for a time to have passed.
   const std::string control = (dir_ / "board.control").string();

@@ -14,6 +14,7 @@
 #include "system/services/coins.h"
 #include "system/services/services_link.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ class ServicesTest : public storetest::ScratchDirTest {
   void SetUp() override {
     ScratchDirTest::SetUp();
     plat::testclock::Uninstall();  // the board's threads run on the real clock
-    applink_for_tests::Reset();
     ApplyStartDefaults(info_.record);
     PublishResidentSysInfo(&info_);
   }
@@ -52,6 +52,7 @@ class ServicesTest : public storetest::ScratchDirTest {
     });
   }
 
+  ScopedAppLink appLink_;
   PLX_SYSInfo info_;
   std::unique_ptr<boardtest::BoardPeer> peer_;
 };
@@ -172,7 +173,7 @@ TEST_F(ServicesTest, CoinDuringIoTestOnlyAdvancesTheDigit) {
 }
 
 TEST(Coins, WithoutContainerOrResident) {
-  applink_for_tests::Reset();
+  ScopedAppLink appLink;
   EXPECT_EQ(RegisterCoin(), 0u);
   EXPECT_FALSE(LogErrorAndSave(18));
   PLX_SYSInfo info;
@@ -193,12 +194,12 @@ TEST(Coins, WithoutContainerOrResident) {
 }
 
 TEST(Scent, OpensForItsTimeOnTheClockThenClosesByItself) {
-  applink_for_tests::Reset();
-  plat::testclock::Install(5000);
+  ScopedAppLink appLink;
+  ScopedTestClock clock(5000);
   PLX_SYSInfo info;
   PublishResidentSysInfo(&info);
   CCabinetServices services;  // not started: no board, requests only
-  g_CabinetServices = &services;
+  ScopedGlobal<CCabinetServices*> published(g_CabinetServices, &services);
 
   OpenScentSolenoid(0);
   EXPECT_EQ(info.scentOpen, 1);
@@ -222,10 +223,7 @@ TEST(Scent, OpensForItsTimeOnTheClockThenClosesByItself) {
   CloseScentSolenoid(true);
   EXPECT_EQ(services.board.scentRequest, 1);
   EXPECT_EQ(AppErrorCode(), 0);
-
-  g_CabinetServices = nullptr;
   PublishResidentSysInfo(nullptr);
-  plat::testclock::Uninstall();
 }
 
 TEST_F(ServicesTest, NewQrListResetsIssuedAndSaves) {

@@ -16,6 +16,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "system/store/log_file_system.h"
+#include "tests/support/scoped_globals.h"
 
 namespace storetest {
 
@@ -41,13 +42,12 @@ class ScratchDirTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
-    plat::testclock::Install(1000);
   }
   void TearDown() override {
-    plat::testclock::Uninstall();
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
   }
+  ScopedTestClock clock_{1000};
   std::filesystem::path dir_;
   std::filesystem::path old_;
 };

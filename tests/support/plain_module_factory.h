@@ -7,7 +7,7 @@
 #include "engine/module/control_module.h"
 #include "engine/module/module.h"
 
-class PlainModules : public IModuleFactory {
+class PlainModuleFactory : public IModuleFactory {
  public:
   std::unique_ptr<CMyModuleBase> CreateModule(int32_t) override { return std::make_unique<CMyModuleBase>(&g_App, 0); }
 };
