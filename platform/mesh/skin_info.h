@@ -46,9 +46,6 @@ class SkinInfo {
   bool SetBoneOffsetMatrix(uint32_t bone, const Matrix& offset);
   // Vertices and weights have the same length; every vertex must be below GetNumVertices.
   bool SetBoneInfluence(uint32_t bone, std::vector<uint32_t> vertices, std::vector<float> weights);
-  uint32_t GetNumBoneInfluences(uint32_t bone) const;
-  std::span<const uint32_t> GetBoneVertices(uint32_t bone) const;
-  std::span<const float> GetBoneWeights(uint32_t bone) const;
 
   // The most bones with a non-zero weight on one vertex.
   uint32_t GetMaxVertexInfluences() const;

@@ -66,7 +66,6 @@ bool IsDirectory(std::string_view path);
 int64_t FileSize(std::string_view path);     // -1 when missing
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);  // replaces `to`
-bool MakeDirectory(std::string_view path);   // true when it exists afterwards
 bool SyncDirectoryOf(std::string_view path); // flush the directory entry after a rename
 
 // The working directory of the process, and changing it.
