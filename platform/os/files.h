@@ -41,7 +41,6 @@ class File {
   File& operator=(File&& other) noexcept;
 
   bool Open(std::string_view path, OpenMode mode);
-  bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // One read or write call: bytes transferred, or -1 on error (may be short).
   int64_t Read(void* dst, size_t n);
