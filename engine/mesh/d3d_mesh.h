@@ -25,7 +25,9 @@ class CD3DMesh : public CDSObject {
   void OnLostDevice() override {}  // the mesh data lives in memory of its own
   bool OnResetDevice() override { return true; }
 
-  // Draws every container with the given sets; false when nothing is loaded.
+  // Brings the frames' matrices up to date and draws every container with the given sets;
+  // false when nothing is loaded, and false without a device (the matrices are updated all the
+  // same).
   bool Render(const DSMaterialSets& sets, plat::GlDevice* device, plat::Matrix world);
   void Clear();
 

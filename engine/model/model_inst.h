@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/handle.h"
+#include "engine/geometry/colour.h"
 #include "engine/geometry/rect.h"
 #include "engine/geometry/tween_timer.h"
 #include "engine/mesh/d3d_mesh.h"
@@ -35,8 +36,8 @@ class DSModelInst {
   DSModelHandle current;
   DSModelHandle previous;
   STTweenTimer modelFade;
-  uint32_t colour = 0xFFFFFFFFu;
-  uint32_t targetColour = 0xFFFFFFFFu;
+  uint32_t colour = kWhite;
+  uint32_t targetColour = kWhite;
   uint8_t colourDirty = 0;
   STTweenTimer colourFade;
   plat::Quaternion rotation = plat::QuaternionIdentity();

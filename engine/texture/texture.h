@@ -26,6 +26,8 @@ enum DSTextureKind : uint32_t { TEXTURE_KIND_PICTURE = 0, TEXTURE_KIND_RENDER_TA
 class CSurfaceBS : public CDSObject {
  public:
   virtual bool SetAsRenderTarget() = 0;
+  // False for every texture here. Kept as an operation of the surface although nothing calls
+  // it.
   virtual bool IsCubeTexture() const = 0;
 
   DSImageInfo imageInfo;

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/geometry/colour.h"
+
 void DSButton::Init(const DSButtonDef& row, const std::vector<DSTextureHandle>* textures, float dx, float dy) {
   Clear();
   stateTextures = textures;
@@ -14,7 +16,7 @@ void DSButton::Init(const DSButtonDef& row, const std::vector<DSTextureHandle>* 
   dest = DSRect{x + dx, y + dy, w, h};
   src = DSRect{x, y, w, h};
   SetQuad(dest);
-  SetColour(0xFFFFFFFF);
+  SetColour(kWhite);
   visible = 1;
   UpdateState(BUTTON_NORMAL);
 }

@@ -93,6 +93,8 @@ class CUIMenu {
   MenuStr* CurrentLine();
   const MenuStr* CurrentLine() const;
   void ClearLines();
+  // Destroys a page and its lines. Kept as an operation of the menu although no screen calls
+  // it.
   static void Delete(CUIMenu* page);
 
   void Refresh();

@@ -47,7 +47,6 @@ class AudioBuffer {
   // A new stopped buffer on the same samples, with this one's volume and frequency.
   std::unique_ptr<AudioBuffer> Duplicate() const;
 
-  const WaveFormat& Format() const { return format_; }
   const PcmSamples& Samples() const { return *pcm_; }
 
  private:

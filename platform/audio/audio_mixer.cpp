@@ -59,11 +59,6 @@ void AudioMixer::Render(float* out, uint32_t frames) {
   for (size_t i = 0; i < size_t(frames) * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void AudioMixer::Advance(uint64_t frames) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  AdvanceLocked(frames);
-}
-
 void AudioMixer::SetClockDriven(bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   clockDriven_ = on;

@@ -2,7 +2,7 @@
 // The software mixer behind every sound device: the playing voices summed into 48 kHz
 // stereo floats, each resampled (linear interpolation) from its own rate and scaled by its
 // volume. It is driven either by the audio callback, by hand (Render, for tests), or, for a
-// device without output, by the program clock (Advance on every lock).
+// device without output, by the program clock (every lock catches up with the time passed).
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,8 +42,6 @@ class AudioMixer {
 
   // Writes `frames` frames of interleaved stereo: the playing voices summed, clipped to ±1.
   void Render(float* out, uint32_t frames);
-  // Moves the voices on as Render would, without output.
-  void Advance(uint64_t frames);
   // Follow plat's clock: every Lock advances by the time passed since the last one.
   void SetClockDriven(bool on);
 

@@ -30,7 +30,6 @@ class RiffReader {
  public:
   bool Open(const uint8_t* bytes, size_t size);
   void Close();
-  bool IsOpen() const { return bytes_ != nullptr; }
 
   // Searches from the current position up to the end of `parent` (or of the image) for a
   // chunk matching `find` and `key` (its id, or its form type for Riff). On success the

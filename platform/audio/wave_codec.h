@@ -23,7 +23,6 @@ class WaveCodec {
   void Close();
   bool IsOpen() const { return kind_ != Kind::None; }
 
-  uint16_t SourceBlockAlign() const { return sourceBlock_; }
   // PCM bytes that `sourceBytes` of source give (whole blocks only).
   uint32_t PcmSize(uint32_t sourceBytes) const;
   // Converts as many whole source blocks as there are in `src` and fit into `dst`.

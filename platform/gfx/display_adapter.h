@@ -18,7 +18,6 @@ class DisplayAdapter {
   // Null when the video system cannot start.
   static std::unique_ptr<DisplayAdapter> Open();
 
-  uint32_t AdapterCount() const { return 1; }
   // Every mode of the display in the given format (empty for a format the display lacks).
   std::vector<DisplayMode> Modes(uint32_t format) const;
   DisplayMode DesktopMode() const;

@@ -97,15 +97,11 @@ class GlDevice {
   std::span<const Matrix> WorldMatrices() const { return {worlds_.data(), worldsUsed_}; }
   // The material and the lights, used while D3DRS_LIGHTING is on (lighting.cpp).
   HRESULT SetMaterial(const Material9& material);
-  HRESULT GetMaterial(Material9* material) const;
   HRESULT SetLight(uint32_t index, const Light9& light);
-  HRESULT GetLight(uint32_t index, Light9* light) const;
   HRESULT LightEnable(uint32_t index, bool enable);
-  HRESULT GetLightEnable(uint32_t index, bool* enable) const;
   // The vertex-processing switch of a mixed device; vertices are processed the same way either
   // way here, so it is only kept.
   HRESULT SetSoftwareVertexProcessing(bool software);
-  bool GetSoftwareVertexProcessing() const { return softwareVertexProcessing_; }
   HRESULT SetFVF(uint32_t fvf);
   uint32_t GetFVF() const { return fvf_; }
   // Strips, fans and lists from memory, pre-transformed (XYZRHW) or through world, view and
@@ -128,7 +124,6 @@ class GlDevice {
   uint32_t GetAvailableTextureMem() const;
   void NoteTextureMemory(int64_t bytes);
   uint32_t BehaviourFlags() const { return behaviourFlags_; }
-  Window* DeviceWindow() const { return window_; }
   // Copies a w x h block of the back buffer at (x, y) into argb, rows top to bottom, as
   // A8R8G8B8 words (whatever the render target is).
   HRESULT ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb);

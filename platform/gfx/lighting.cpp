@@ -44,33 +44,15 @@ HRESULT GlDevice::SetMaterial(const Material9& material) {
   return D3D_OK;
 }
 
-HRESULT GlDevice::GetMaterial(Material9* material) const {
-  if (!material) return D3DERR_INVALIDCALL;
-  *material = material_;
-  return D3D_OK;
-}
-
 HRESULT GlDevice::SetLight(uint32_t index, const Light9& light) {
   if (index >= kMaxLights) return D3DERR_INVALIDCALL;
   lights_[index] = light;
   return D3D_OK;
 }
 
-HRESULT GlDevice::GetLight(uint32_t index, Light9* light) const {
-  if (index >= kMaxLights || !light) return D3DERR_INVALIDCALL;
-  *light = lights_[index];
-  return D3D_OK;
-}
-
 HRESULT GlDevice::LightEnable(uint32_t index, bool enable) {
   if (index >= kMaxLights) return D3DERR_INVALIDCALL;
   lightEnabled_[index] = enable;
-  return D3D_OK;
-}
-
-HRESULT GlDevice::GetLightEnable(uint32_t index, bool* enable) const {
-  if (index >= kMaxLights || !enable) return D3DERR_INVALIDCALL;
-  *enable = lightEnabled_[index];
   return D3D_OK;
 }
 

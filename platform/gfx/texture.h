@@ -25,8 +25,6 @@ class Texture {
   uint32_t LevelCount() const { return static_cast<uint32_t>(levels_.size()); }
   uint32_t LevelWidth(uint32_t level) const;
   uint32_t LevelHeight(uint32_t level) const;
-  uint32_t Format() const { return format_; }
-  uint32_t Pool() const { return pool_; }
   bool IsRenderTarget() const { return framebuffer_ != 0; }
   // Every texel of every level was written with alpha 0xFF (a render target never counts:
   // what is drawn into it is not known here).

@@ -143,12 +143,6 @@ bool AnimationController::SetTrackEnable(uint32_t track, bool enable) {
   return true;
 }
 
-bool AnimationController::SetTrackDesc(uint32_t track, const TrackDesc& desc) {
-  if (track >= tracks_.size()) return false;
-  tracks_[track].desc = desc;
-  return true;
-}
-
 bool AnimationController::GetTrackDesc(uint32_t track, TrackDesc* desc) const {
   if (track >= tracks_.size()) return false;
   *desc = tracks_[track].desc;

@@ -21,7 +21,6 @@ class AnimationSet {
   const std::string& GetName() const { return name_; }
   double GetPeriod() const { return period_; }
   double GetPeriodicPosition(double position) const;
-  double GetSourceTicksPerSecond() const { return ticksPerSecond_; }
   uint32_t GetNumAnimations() const { return static_cast<uint32_t>(animations_.size()); }
   const std::string& GetAnimationNameByIndex(uint32_t index) const;
   bool GetAnimationIndexByName(const std::string& name, uint32_t* index) const;
@@ -70,7 +69,6 @@ class AnimationController {
   bool SetTrackWeight(uint32_t track, float weight);
   bool SetTrackPosition(uint32_t track, double position);
   bool SetTrackEnable(uint32_t track, bool enable);
-  bool SetTrackDesc(uint32_t track, const TrackDesc& desc);
   bool GetTrackDesc(uint32_t track, TrackDesc* desc) const;
 
   // Moves the global time and every enabled track (by seconds x its speed), then writes each
@@ -78,7 +76,6 @@ class AnimationController {
   // by their weights. Outputs no enabled track animates keep their matrix.
   void AdvanceTime(double seconds);
   double GetTime() const { return time_; }
-  void ResetTime() { time_ = 0.0; }
 
   // A copy with its own tracks and time, the same sets and outputs; null when the new
   // limits cannot hold what this controller has registered.

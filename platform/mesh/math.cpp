@@ -265,16 +265,6 @@ float QuaternionDot(const Quaternion& a, const Quaternion& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
-float QuaternionLength(const Quaternion& q) { return std::sqrt(QuaternionDot(q, q)); }
-
-Quaternion QuaternionNormalize(const Quaternion& q) {
-  float len = QuaternionLength(q);
-  if (len == 0.0f) return {0.0f, 0.0f, 0.0f, 0.0f};
-  return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
-Quaternion QuaternionConjugate(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-
 Quaternion QuaternionRotationAxis(const Vector3& axis, float angle) {
   Vector3 n = Vec3Normalize(axis);
   float s = std::sin(angle / 2.0f);

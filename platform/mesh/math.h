@@ -89,9 +89,6 @@ bool MatrixDecompose(const Matrix& m, Vector3* scale, Quaternion* rotation, Vect
 // ---- quaternions
 Quaternion QuaternionIdentity();
 float QuaternionDot(const Quaternion& a, const Quaternion& b);
-float QuaternionLength(const Quaternion& q);
-Quaternion QuaternionNormalize(const Quaternion& q);
-Quaternion QuaternionConjugate(const Quaternion& q);
 Quaternion QuaternionRotationAxis(const Vector3& axis, float angle);
 Quaternion QuaternionRotationYawPitchRoll(float yaw, float pitch, float roll);
 // The rotation part of m (assumed orthonormal).

@@ -49,20 +49,6 @@ bool SkinInfo::SetBoneInfluence(uint32_t bone, std::vector<uint32_t> vertices,
   return true;
 }
 
-uint32_t SkinInfo::GetNumBoneInfluences(uint32_t bone) const {
-  return bone < bones_.size() ? static_cast<uint32_t>(bones_[bone].vertices.size()) : 0;
-}
-
-std::span<const uint32_t> SkinInfo::GetBoneVertices(uint32_t bone) const {
-  if (bone >= bones_.size()) return {};
-  return bones_[bone].vertices;
-}
-
-std::span<const float> SkinInfo::GetBoneWeights(uint32_t bone) const {
-  if (bone >= bones_.size()) return {};
-  return bones_[bone].weights;
-}
-
 std::vector<std::vector<SkinInfo::Influence>> SkinInfo::InfluencesByVertex() const {
   std::vector<std::vector<Influence>> by(numVertices_);
   for (uint32_t b = 0; b < bones_.size(); ++b)

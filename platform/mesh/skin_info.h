@@ -39,16 +39,13 @@ class SkinInfo {
   SkinInfo(uint32_t numVertices, uint32_t numBones);
 
   uint32_t GetNumBones() const { return static_cast<uint32_t>(bones_.size()); }
-  uint32_t GetNumVertices() const { return numVertices_; }
   const std::string& GetBoneName(uint32_t bone) const;
   bool SetBoneName(uint32_t bone, std::string name);
   Matrix GetBoneOffsetMatrix(uint32_t bone) const;
   bool SetBoneOffsetMatrix(uint32_t bone, const Matrix& offset);
-  // Vertices and weights have the same length; every vertex must be below GetNumVertices.
+  // Vertices and weights have the same length; every vertex must be below the
+  // skin's vertex count.
   bool SetBoneInfluence(uint32_t bone, std::vector<uint32_t> vertices, std::vector<float> weights);
-  uint32_t GetNumBoneInfluences(uint32_t bone) const;
-  std::span<const uint32_t> GetBoneVertices(uint32_t bone) const;
-  std::span<const float> GetBoneWeights(uint32_t bone) const;
 
   // The most bones with a non-zero weight on one vertex.
   uint32_t GetMaxVertexInfluences() const;

@@ -246,13 +246,6 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return a && b && ::rename(a->c_str(), b->c_str()) == 0;
 }
 
-bool MakeDirectory(std::string_view path) {
-  auto host = HostPath(path);
-  if (!host) return false;
-  if (::mkdir(host->c_str(), 0755) == 0) return true;
-  return errno == EEXIST && IsDirectory(path);
-}
-
 bool SyncDirectoryOf(std::string_view path) {
   auto host = HostPath(path);
   if (!host) return false;

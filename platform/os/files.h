@@ -41,7 +41,6 @@ class File {
   File& operator=(File&& other) noexcept;
 
   bool Open(std::string_view path, OpenMode mode);
-  bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // One read or write call: bytes transferred, or -1 on error (may be short).
   int64_t Read(void* dst, size_t n);
@@ -66,7 +65,6 @@ bool IsDirectory(std::string_view path);
 int64_t FileSize(std::string_view path);     // -1 when missing
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);  // replaces `to`
-bool MakeDirectory(std::string_view path);   // true when it exists afterwards
 bool SyncDirectoryOf(std::string_view path); // flush the directory entry after a rename
 
 // The working directory of the process, and changing it.

@@ -17,9 +17,6 @@ std::unique_ptr<Bitmap> Bitmap::Load(std::string_view path) {
   return std::unique_ptr<Bitmap>(new Bitmap(surface));
 }
 
-int Bitmap::Width() const { return static_cast<SDL_Surface*>(surface_)->w; }
-int Bitmap::Height() const { return static_cast<SDL_Surface*>(surface_)->h; }
-
 bool DrawBitmap(Window* wnd, const Bitmap& bitmap, int x, int y) {
   if (!IsWindow(wnd)) return false;
   auto* sdl = static_cast<SDL_Window*>(wnd->Native());

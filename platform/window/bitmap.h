@@ -16,8 +16,6 @@ class Bitmap {
 
   // A BMP file (a path of the system); null when it cannot be read.
   static std::unique_ptr<Bitmap> Load(std::string_view path);
-  int Width() const;
-  int Height() const;
 
  private:
   explicit Bitmap(void* surface) : surface_(surface) {}

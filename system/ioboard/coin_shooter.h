@@ -67,7 +67,6 @@ class CoinShooter {
   uint32_t State() const { return state_.load(); }
   uint8_t InputByte() const { return input_.load(); }
   int32_t CoinCount() const { return coinCount_.load(); }
-  int32_t CreditCount() const { return creditCount_.load(); }
   int32_t PayoutsPending() const { return payoutsPending_.load(); }
   int32_t MeterPulsesPending() const { return meterPulses_.load(); }
 

@@ -41,7 +41,6 @@ class CRentalQrList {
 
   const std::string& Cid() const { return cid_; }
   bool IsLoaded() const { return loaded_ != 0; }
-  bool WasAttempted() const { return attempted_ != 0; }
 
  private:
   void Clear();

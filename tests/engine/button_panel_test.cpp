@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "engine/ui/button_panel.h"
 #include "tests/engine/fake_texture.h"
 
@@ -38,7 +39,7 @@ TEST_F(ButtonPanel, LoadPlacesButtonsAndCutsTheirPictures) {
   EXPECT_FLOAT_EQ(b.vtx[3].v, 50.0f / 768);
   EXPECT_EQ(b.state, BUTTON_NORMAL);
   EXPECT_EQ(b.texture.Get(), normal.Get());
-  EXPECT_EQ(b.vtx[2].colour, 0xFFFFFFFFu);
+  EXPECT_EQ(b.vtx[2].colour, kWhite);
   EXPECT_EQ(panel.selectedKey, -1);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "engine/text/font.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_format.h"
@@ -227,7 +228,7 @@ TEST_F(Menu, PagesCoverOrLieOverTheirParent) {
   EXPECT_EQ(Find(">")->y, Row(1));
   ASSERT_NE(Find("( ON )"), nullptr);
   EXPECT_EQ(Find("( ON )")->x, 310);
-  EXPECT_EQ(Find("INFO")->colour, 0xFFFFFFFFu);
+  EXPECT_EQ(Find("INFO")->colour, kWhite);
   EXPECT_EQ(Find("TITLE"), nullptr);  // only text pages show their title
 
   // A text page hides the list.
@@ -246,7 +247,7 @@ TEST_F(Menu, PagesCoverOrLieOverTheirParent) {
   EXPECT_FALSE(list.Draw(&font, 0, 0));
   EXPECT_EQ(Find("INFO")->colour, kMenuDimColour);
   EXPECT_EQ(Find("TEXT PAGE")->colour, kMenuDimColour);
-  EXPECT_EQ(Find("SWITCH")->colour, 0xFFFFFFFFu);
+  EXPECT_EQ(Find("SWITCH")->colour, kWhite);
   ASSERT_NE(Find(">"), nullptr);
   EXPECT_EQ(Find(">")->x, 300 - 14);  // the option page's cursor only
 

@@ -13,6 +13,7 @@
 #include "engine/device/device_inst.h"
 #include "engine/file/file_data.h"
 #include "engine/file/pak_hook.h"
+#include "engine/geometry/colour.h"
 #include "engine/mesh/d3d_mesh.h"
 #include "engine/mesh/mesh_anime.h"
 #include "engine/model/anime_model.h"
@@ -378,12 +379,12 @@ TEST(ModelInstance, ColourChangesAndCrossFadeAlphas) {
   plat::testclock::Install(100);
   DSModelInst inst;
   ASSERT_TRUE(inst.current);
-  inst.SetColour(0xFFFFFFFFu, 300);  // the colour shown: nothing starts
+  inst.SetColour(kWhite, 300);  // the colour shown: nothing starts
   EXPECT_FALSE(inst.colourFade.IsRunning());
-  inst.SetColour(0xFF000000u, 300);
+  inst.SetColour(kBlack, 300);
   EXPECT_TRUE(inst.colourFade.IsRunning());
-  EXPECT_EQ(inst.targetColour, 0xFF000000u);
-  EXPECT_EQ(inst.colour, 0xFFFFFFFFu);
+  EXPECT_EQ(inst.targetColour, kBlack);
+  EXPECT_EQ(inst.colour, kWhite);
   inst.SetColour(0x80FF0000u, 0);
   EXPECT_EQ(inst.colour, 0x80FF0000u);
   EXPECT_FALSE(inst.colourFade.IsRunning());

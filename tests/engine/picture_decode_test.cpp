@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/colour.h"
 #include "engine/picture/pic_decoder.h"
 #include "engine/texture/texture_loader.h"
 #include "platform/gfx/picture.h"
@@ -66,8 +67,8 @@ TEST(DecodePicture, EachFormat) {
   ASSERT_EQ(pic.width, 8u);
   ASSERT_EQ(pic.height, 2u);
   EXPECT_EQ(pic.At(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(pic.At(1, 0), 0xFF000000u);
-  EXPECT_EQ(pic.At(0, 1), 0xFF000000u);
+  EXPECT_EQ(pic.At(1, 0), kBlack);
+  EXPECT_EQ(pic.At(0, 1), kBlack);
   EXPECT_EQ(pic.At(1, 1), 0xFFFF0000u);
 
   const Bytes tga = Tga();
@@ -83,7 +84,7 @@ TEST(DecodePicture, EachFormat) {
   EXPECT_EQ(pic.At(0, 0), 0xFFFF0000u);
   EXPECT_EQ(pic.At(1, 0) & 0x00FFFFFF, 0x0000FF00u);
   EXPECT_NEAR(static_cast<int>(pic.At(1, 0) >> 24), 128, 1);
-  EXPECT_EQ(pic.At(0, 1), 0x00000000u);
+  EXPECT_EQ(pic.At(0, 1), kClear);
   EXPECT_EQ(pic.At(2, 1), 0xFF0000FFu);
 
   const Bytes jpg = Fixture("solid_16x8.jpg");
@@ -195,12 +196,12 @@ TEST(Resample, PointAndLinear) {
   plat::Picture src;
   src.width = 2;
   src.height = 1;
-  src.argb = {0xFF000000, 0xFFFFFFFF};
+  src.argb = {kBlack, kWhite};
   const plat::Picture point = plat::Resample(src, 4, 1, plat::ResampleFilter::Point);
-  EXPECT_EQ(point.argb, (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF}));
+  EXPECT_EQ(point.argb, (std::vector<uint32_t>{kBlack, kBlack, kWhite, kWhite}));
   const plat::Picture linear = plat::Resample(src, 4, 1, plat::ResampleFilter::Linear);
   // Texel centres at 0.25 and 0.75 of the way: 0, 64, 191, 255.
-  EXPECT_EQ(linear.argb, (std::vector<uint32_t>{0xFF000000, 0xFF404040, 0xFFBFBFBF, 0xFFFFFFFF}));
+  EXPECT_EQ(linear.argb, (std::vector<uint32_t>{kBlack, 0xFF404040, 0xFFBFBFBF, kWhite}));
 }
 
 }  // namespace

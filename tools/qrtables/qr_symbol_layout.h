@@ -11,7 +11,6 @@ class QrSymbolLayout {
  public:
   explicit QrSymbolLayout(int version);
 
-  int Version() const { return version_; }
   int Size() const { return n_; }
   bool IsFunction(int x, int y) const { return function_[Index(x, y)] != 0; }
   bool IsDarkFunction(int x, int y) const { return dark_[Index(x, y)] != 0; }
