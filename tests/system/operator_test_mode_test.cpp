@@ -212,7 +212,7 @@ TEST_F(TestModeTest, EachCommandLeavesTheMenuWhereItBelongs) {
 }
 
 TEST_F(TestModeTest, CommandsWithoutResidentModuleAreSkipped) {
-  bindings.System().operatorHost = nullptr;
+  bindings.System().operatorHost = SystemBindings().operatorHost;  // the resident module's: not running
   host.info.record.now = 3;
   screen->OnCommand(TM_CMD_CLEAR_BOOKKEEPING);
   screen->OnCommand(TM_CMD_EXIT);
