@@ -63,7 +63,7 @@ uint8_t Channel(uint32_t colour, int shift) { return static_cast<uint8_t>(colour
 }  // namespace
 
 uint32_t ColorRefToArgb(uint32_t c) {
-  return 0xFF000000u | (uint32_t{Channel(c, 0)} << 16) | (uint32_t{Channel(c, 8)} << 8) | Channel(c, 16);
+  return kBlack | (uint32_t{Channel(c, 0)} << 16) | (uint32_t{Channel(c, 8)} << 8) | Channel(c, 16);
 }
 
 void FillSolidRect(plat::Canvas2D& dc, const plat::Rect& r, uint32_t colour) {

@@ -38,3 +38,9 @@ uint32_t ScaleAlpha(uint32_t colour, double k) {
   const double a = std::clamp(std::trunc(static_cast<double>(colour >> 24) * k), 0.0, 255.0);
   return (colour & 0x00FFFFFFu) | static_cast<uint32_t>(a) << 24;
 }
+
+uint32_t ScaleAlpha(uint32_t colour, float k) {
+  const float a = static_cast<float>(colour >> 24) * k;
+  const auto alpha = static_cast<uint32_t>(std::clamp(static_cast<int>(a), 0, 255));
+  return (colour & 0x00FFFFFFu) | alpha << 24;
+}

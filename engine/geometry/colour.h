@@ -21,5 +21,7 @@ constexpr uint32_t OpaqueGrey(uint32_t level) { return kBlack | level << 16 | le
 
 // The colour with its alpha := trunc(alpha), held to 0..255.
 uint32_t WithAlpha(uint32_t colour, float alpha);
-// The colour with its alpha := trunc(alpha x k), held to 0..255, the product taken in double.
+// The colour with its alpha := trunc(alpha x k), held to 0..255, the product taken in double
+// (the fireworks) or in float (the models' cross-fade): the two round apart.
 uint32_t ScaleAlpha(uint32_t colour, double k);
+uint32_t ScaleAlpha(uint32_t colour, float k);

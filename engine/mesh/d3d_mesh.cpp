@@ -162,7 +162,7 @@ bool LoadMeshFile(const char* name, DSMeshHandle& out) {
   if (!*name) return Fail(out);
   DSFILE_DATA* file = OpenMeshBytes(name);
   if (!file) return Fail(out);
-  plat::GlDevice* device = g_DeviceInst && g_DeviceInst->ref ? g_DeviceInst->ref->device : nullptr;
+  plat::GlDevice* device = DrawingDevice();
   const bool ok = LoadMeshFromMemory(mesh, file->data, file->size, dir, device);
   file->Release();
   delete file;

@@ -11,7 +11,7 @@ plat::ColorValue Tint(const plat::ColorValue& c, const float k[4]) {
 }
 
 plat::GlDevice* InstanceDevice() {
-  return g_DeviceInst && g_DeviceInst->ref ? g_DeviceInst->ref->device : nullptr;
+  return DrawingDevice();
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ void ClearDepthInside(const DSRect& r, plat::GlDevice* device) {
 
 }  // namespace
 
-uint32_t ScaleAlpha(uint32_t argb, float k) {
-  const float a = static_cast<float>(argb >> 24) * k;
-  const auto alpha = static_cast<uint32_t>(std::clamp(static_cast<int>(a), 0, 255));
-  return (argb & 0x00FFFFFFu) | alpha << 24;
-}
-
 DSModelInst::DSModelInst() : current(new CDS_Model()) {}
 
 DSModelInst::~DSModelInst() {

@@ -44,6 +44,3 @@ class DSModelInst {
   plat::Quaternion appliedRotation = plat::QuaternionIdentity();
   plat::Quaternion previousRotation = plat::QuaternionIdentity();
 };
-
-// The colour with its alpha scaled by k, truncated and kept within 0..255.
-uint32_t ScaleAlpha(uint32_t argb, float k);

@@ -225,8 +225,8 @@ int CMod_GameBase::DrawDebugOverlay(const char* title) {
   std::snprintf(text, sizeof text, "FPS : [ %.02f ]    /  Mem : [ %5.1f (%5.1f) ] MB\n", g_DebugStats.fps,
                 g_DebugStats.availMB, g_DebugStats.totalMB);
   DrawDebugLine(debugFont, line++, kWhite, text);
-  if (g_DeviceInst && g_DeviceInst->ref && g_DeviceInst->ref->device) {
-    const uint32_t availKB = g_DeviceInst->ref->device->GetAvailableTextureMem() >> 10;
+  if (plat::GlDevice* device = DrawingDevice()) {
+    const uint32_t availKB = device->GetAvailableTextureMem() >> 10;
     const uint32_t totalKB = g_DeviceInst->ref->textureMemoryKB;
     std::snprintf(text, sizeof text, "TEX Free:[ %5d/ %5d] (MB)", static_cast<int>(availKB >> 10),
                   static_cast<int>(totalKB >> 10));
