@@ -5,6 +5,7 @@
 #include "engine/device/camera_block.h"
 #include "engine/device/device_inst.h"
 #include "engine/device/device_search.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(CameraBlock, RightHandedFlagFollowsElement34) {
   CDSDeviceInst inst;
   DSCameraBlock block{};
   inst.camera = &block;
-  g_DeviceInst = &inst;
+  ScopedGlobal<CDSDeviceInst*> published(g_DeviceInst, &inst);
   plat::Matrix m{};
   m._34 = -1.0f;  // a right-handed perspective
   m._11 = 2.0f;
@@ -94,8 +95,7 @@ TEST(CameraBlock, RightHandedFlagFollowsElement34) {
   EXPECT_EQ(block.rightHanded, 0u);
   SetViewMatrix({1, 2, 3}, {4, 5, 6}, m);
   EXPECT_EQ(block.lookAt.z, 6.0f);
-  g_DeviceInst = nullptr;
-  inst.camera = nullptr;
+  inst.camera = nullptr;  // the block is on the stack: the instance must not free it
 }
 
 TEST(DeviceSearch, FullScreenModeChoice) {

@@ -2,15 +2,12 @@
 
 #include "engine/sprite/fade_sprite.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
 struct FadeSprite : testing::Test {
-  void SetUp() override {
-    plat::testclock::Install(5000);
-    fade.SetFullScreen();
-  }
-  void TearDown() override { plat::testclock::Uninstall(); }
+  void SetUp() override { fade.SetFullScreen(); }
   // Frames 16 ms apart, as the screens draw them (longer gaps would count as hitches).
   void Run(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 16) {
@@ -18,6 +15,7 @@ struct FadeSprite : testing::Test {
       fade.CurrentColour();
     }
   }
+  ScopedTestClock clock_{5000};
   CDS_FadeSprite fade;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/geometry/touch_mapping.h"
 #include "engine/geometry/tween_timer.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ TEST(InverseLerpClamped, EitherOrderAndEqualEnds) {
 
 class TweenTimerTest : public ::testing::Test {
  protected:
-  void SetUp() override { plat::testclock::Install(1000); }
-  void TearDown() override { plat::testclock::Uninstall(); }
+  ScopedTestClock clock_{1000};
 
   // Elapsed time after each frame gap, read with GetElapsed (which updates).
   std::vector<uint32_t> Run(STTweenTimer& t, const std::vector<uint32_t>& gaps) {

@@ -23,6 +23,7 @@
 #include "platform/gfx/d3d_types.h"
 #include "platform/os/clock.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -116,15 +117,8 @@ class FakePak : public IDataFiles {
 
 class MeshTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_DeviceInst = &inst_;
-    bindings_.Engine().dataFiles = &pak_;
-  }
-  void TearDown() override {
-    g_DeviceInst = nullptr;
-    g_files.clear();
-    plat::testclock::Uninstall();
-  }
+  void SetUp() override { bindings_.Engine().dataFiles = &pak_; }
+  void TearDown() override { g_files.clear(); }
   DSMeshHandle Load(const std::string& text) {
     g_files["data\\mesh\\m.x"] = text;
     DSMeshHandle out;
@@ -137,6 +131,7 @@ class MeshTest : public ::testing::Test {
     return *static_cast<DSMeshContainer*>(f->meshContainer);
   }
   CDSDeviceInst inst_;
+  ScopedGlobal<CDSDeviceInst*> publishedDevice_{g_DeviceInst, &inst_};
   FakePak pak_;
   ScopedBindings bindings_;
 };
@@ -249,7 +244,7 @@ TEST_F(MeshTest, ClonedSetsPointAtTheirSourcesAndShareTextures) {
 }
 
 TEST_F(MeshTest, AnimationPlaysItsRangeAndHoldsTheEnd) {
-  plat::testclock::Install(5000);
+  ScopedTestClock clock(5000);
   DSMeshHandle mesh = Load(kAnimated);
   ASSERT_TRUE(mesh && mesh->controller);
   CDS_MeshAnime anime;
@@ -280,7 +275,7 @@ TEST_F(MeshTest, AnimationPlaysItsRangeAndHoldsTheEnd) {
 }
 
 TEST_F(MeshTest, AnimationSkipsStepsBelowThreeMilliseconds) {
-  plat::testclock::Install(100);
+  ScopedTestClock clock(100);
   DSMeshHandle mesh = Load(kAnimated);
   CDS_MeshAnime anime;
   ASSERT_TRUE(anime.Setup(mesh.Get()));
@@ -376,7 +371,7 @@ TEST_F(MeshTest, SecondTextureConvertsTexturedMaterialsOnly) {
 }
 
 TEST(ModelInstance, ColourChangesAndCrossFadeAlphas) {
-  plat::testclock::Install(100);
+  ScopedTestClock clock(100);
   DSModelInst inst;
   ASSERT_TRUE(inst.current);
   inst.SetColour(kWhite, 300);  // the colour shown: nothing starts
@@ -398,7 +393,6 @@ TEST(ModelInstance, ColourChangesAndCrossFadeAlphas) {
   EXPECT_TRUE(inst.modelFade.IsRunning());
   inst.StopModelFade();
   EXPECT_FALSE(inst.modelFade.IsRunning());
-  plat::testclock::Uninstall();
 }
 
 TEST(AnimeModel, InterpolatesPositionAndValueFromStartToTarget) {
@@ -440,7 +434,7 @@ TEST(Camera, FreeLookZoomAndModuleDefaults) {
   CDSDeviceInst inst;
   DSCameraBlock block{};
   inst.camera = &block;
-  g_DeviceInst = &inst;
+  ScopedGlobal<CDSDeviceInst*> published(g_DeviceInst, &inst);
   CMod_GameBase module(nullptr, 0);
   module.ResetCamera();
   EXPECT_EQ(module.fovDegrees, 40.0f);
@@ -454,8 +448,7 @@ TEST(Camera, FreeLookZoomAndModuleDefaults) {
   EXPECT_EQ(std::memcmp(&block.projection, &module.camera.projection, sizeof block.projection), 0);
   EXPECT_EQ(block.eye.z, -1.0f);
   EXPECT_EQ(block.rightHanded, 0u);
-  inst.camera = nullptr;
-  g_DeviceInst = nullptr;
+  inst.camera = nullptr;  // the block is on the stack: the instance must not free it
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include "engine/sprite/scroll_sprite.h"
 #include "platform/os/clock.h"
 #include "tests/engine/fake_texture.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
 TEST(ScrollSprite, DriftsOneTileRightAndUpPerCycle) {
-  plat::testclock::Install(100);
+  ScopedTestClock clock(100);
   CDS_ScrollSprite s;
   s.Init(FakeTexture(212, 228, 256, 256), 0, 0, 1024, 768);
   EXPECT_EQ(s.visible, 1);
@@ -37,7 +38,6 @@ TEST(ScrollSprite, DriftsOneTileRightAndUpPerCycle) {
     EXPECT_NEAR(s.vtx[3].v, rh + l.p, 1e-5);
   }
   EXPECT_TRUE(s.timer.IsRunning());
-  plat::testclock::Uninstall();
 }
 
 }  // namespace

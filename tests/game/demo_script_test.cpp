@@ -4,6 +4,7 @@
 
 #include "game/title/demo_script.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ struct Recorder : DemoScriptTarget {
 
 class DemoScript : public ::testing::Test {
  protected:
-  void SetUp() override { plat::testclock::Install(10000); }
-  void TearDown() override { plat::testclock::Uninstall(); }
-
   // Runs in 16 ms frames until the script ends (or the frame limit); the frames run.
   int RunToEnd(const STDemoStep* script, int maxFrames = 2000) {
     rec.start = plat::TimeGetTime();
@@ -38,6 +36,7 @@ class DemoScript : public ::testing::Test {
     return frames;
   }
 
+  ScopedTestClock clock_{10000};
   DemoScriptPlayer player;
   Recorder rec;
 };

@@ -11,6 +11,7 @@
 #include "engine/module/module.h"
 #include "game/bonus/large_teppan_scene.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ class RecordingListener : public CModule {
 class LargeTeppanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(1000);
     scene.listener = &listener;
     // Stand-in meshes: only whether each exists matters here.
     for (auto& m : ball().meshes) m = DSMeshHandle(new CD3DMesh());
@@ -42,8 +42,6 @@ class LargeTeppanTest : public ::testing::Test {
     ball().Step();  // reset -> idle
     ball().ballRect = DSRect{100, 100, 200, 200};
   }
-  void TearDown() override { plat::testclock::Uninstall(); }
-
   CLargeTeppan& ball() { return scene.ball; }
   void Play(int32_t direction) {
     ball().SetState(LT_PLAY);
@@ -57,6 +55,7 @@ class LargeTeppanTest : public ::testing::Test {
     ball().Step();
   }
 
+  ScopedTestClock clock_{1000};
   RecordingListener listener;
   CLargeTeppanScene scene;
 };

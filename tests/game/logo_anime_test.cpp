@@ -4,6 +4,7 @@
 
 #include "game/title/logo_anime.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -19,14 +20,11 @@ struct Owner : LogoAnimeOwner {
 class LogoSequence : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(50000);
     logo.owner = &owner;
     logo.Reset();
     logo.nextState = LOGO_MAKER;
     logo.Update();
   }
-  void TearDown() override { plat::testclock::Uninstall(); }
-
   // 16 ms frames until the clock has moved ms on.
   void Run(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 16) {
@@ -35,6 +33,7 @@ class LogoSequence : public ::testing::Test {
     }
   }
 
+  ScopedTestClock clock_{50000};
   Owner owner;
   CLogoAnime logo;
 };

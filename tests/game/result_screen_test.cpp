@@ -13,6 +13,7 @@
 #include "game/grading/grading.h"
 #include "game/result/result.h"
 #include "tests/game/skim_frames.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -203,10 +204,11 @@ TEST_F(ResultScreenTest, WithoutADeviceTheCountAndTheBoardStillAdvance) {
     Record().difficulty = 1;
     Play().score = c.score;
     auto m = Start<CMod_Result>(MOD_RESULT, 0);
-    CDSDeviceInst* inst = g_DeviceInst;
-    g_DeviceInst = nullptr;
-    const bool reached = RunUntil(*m, [&] { return m->state == c.stateReached; }, 3000);
-    g_DeviceInst = inst;
+    bool reached = false;
+    {
+      ScopedGlobal<CDSDeviceInst*> noDevice(g_DeviceInst, nullptr);
+      reached = RunUntil(*m, [&] { return m->state == c.stateReached; }, 3000);
+    }
     EXPECT_TRUE(reached);
     m->Release();
   }

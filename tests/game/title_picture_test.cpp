@@ -7,9 +7,9 @@
 #include "engine/geometry/colour.h"
 #include "engine/sound/sound_ids.h"
 #include "game/title/title.h"
-#include "system/record/app_link.h"
 #include "system/record/play_result.h"
 #include "tests/game/read_back.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -37,15 +37,8 @@ constexpr uint32_t UnderPromptVeil(uint32_t c) {
 
 class TitlePicture : public ReadBackTest {
  protected:
-  void SetUp() override {
-    ReadBackTest::SetUp();
-    if (IsSkipped()) return;
-    applink_for_tests::Reset();
-  }
-  void TearDown() override {
-    if (!IsSkipped()) applink_for_tests::Reset();
-    ReadBackTest::TearDown();
-  }
+  ScopedAppLink appLink_;
+
   bool RunToState(CMod_Title& t, int32_t state, int seconds) {
     return RunUntil(t, [&] { return t.state == state; }, seconds * kFramesPerSecond);
   }

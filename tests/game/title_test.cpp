@@ -16,6 +16,7 @@
 #include "system/record/app_link.h"
 #include "system/resident/resident_overlays.h"
 #include "tests/support/screen_driver.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -25,15 +26,8 @@ constexpr int kFramesPerSecond = 63;  // 16 ms frames
 
 class TitleTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (IsSkipped()) return;
-    applink_for_tests::Reset();
-  }
-  void TearDown() override {
-    if (!IsSkipped()) applink_for_tests::Reset();
-    ScreenTest::TearDown();
-  }
+  ScopedAppLink appLink_;
+
 
   std::unique_ptr<CMod_Title> Title(int variant = 0) {
     return Start<CMod_Title>(variant ? MOD_TITLE_AFTER_PLAY : MOD_TITLE, variant);

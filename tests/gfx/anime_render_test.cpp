@@ -12,6 +12,7 @@
 #include "engine/sprite/scroll_sprite.h"
 #include "gfx_device.h"
 #include "platform/os/clock.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(AnimeRender, TableSkipsTransparentElementsAndFollowsItsGroup) {
 }
 
 TEST_F(AnimeRender, FaderBlendsItsColourOverTheScreen) {
-  plat::testclock::Install(1000);
+  ScopedTestClock clock(1000);
   Fill(0xFFFFFFFF);
   CDS_FadeSprite fade;
   fade.SetFullScreen();
@@ -112,11 +113,10 @@ TEST_F(AnimeRender, FaderBlendsItsColourOverTheScreen) {
   for (uint32_t c : {At(f, 0, 0), At(f, 1023, 767), At(f, 512, 384)}) {
     EXPECT_NEAR(static_cast<int>(c & 0xFF), 128, 1) << std::hex << c;
   }
-  plat::testclock::Uninstall();
 }
 
 TEST_F(AnimeRender, ScrollingBackgroundRepeatsItsTileAndLeavesSamplingClamped) {
-  plat::testclock::Install(1000);
+  ScopedTestClock clock(1000);
   DSRenderState rs;
   ASSERT_TRUE(rs.Begin(g_DeviceInst));
   rs.Restore(rs);
@@ -139,7 +139,6 @@ TEST_F(AnimeRender, ScrollingBackgroundRepeatsItsTileAndLeavesSamplingClamped) {
   }
   EXPECT_EQ(differ, 0);
   EXPECT_NE(At(f, 300, 20), At(f, 420, 20));
-  plat::testclock::Uninstall();
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/allocator.h"
 #include "engine/fatal/fatal_error_screen.h"
 #include "platform/gfx/canvas2d.h"
 #include "platform/os/clock.h"
 #include "platform/window/window.h"
 #include "tests/support/error_screen_fixture.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -49,13 +49,8 @@ class FatalScreenRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   void SetUp() override {
-    if (!g_SystemAllocator) {
-      g_SystemAllocator = new G_SYSTEM_ALLOCATOR;
-      ownAllocator_ = true;
-    }
     bindings_.Engine().fatalScreenIo = &io_;
     g_rec = Recorded{};
-    plat::testclock::Install(50000);
     g_rec.start = plat::TimeGetTime();
     plat::RegisterClass(plat::WindowClass{"FatalTest", &TestProc});
     window_ = plat::Window::Create("FatalTest", "FatalTest", plat::WindowStyle::Captioned, 1024, 768);
@@ -66,18 +61,14 @@ class FatalScreenRun : public ::testing::Test {
     plat::Msg m;
     while (plat::PeekMessage(&m, true)) {
     }
-    plat::testclock::Uninstall();
     ReleaseFatalErrorScreen();
-    if (ownAllocator_) {
-      delete g_SystemAllocator;
-      g_SystemAllocator = nullptr;
-    }
   }
 
+  ScopedSystemAllocator allocator_;
+  ScopedTestClock clock_{50000};
   plat::Window* window_ = nullptr;
   FakeIo io_;
   ScopedBindings bindings_;
-  bool ownAllocator_ = false;
 };
 
 // The sound starts in the 9th round (after 8 sleeps of 200 ms) and again every 151st round;

@@ -23,6 +23,7 @@
 #include "system/resident/resident_inst.h"
 #include "tests/support/scoped_bindings.h"
 #include "tools/mkassets/manifest.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ class KitRender : public gfxtest::GfxDevice {
     ASSERT_TRUE(pack_.Open(pack.c_str()));
     bindings_.Engine().dataFiles = &files_;
     manifest_ = mk::ParseManifest(ReadAll(fs::path(BRG_SOURCE_DIR) / "assets/manifest.txt"));
-    plat::testclock::Install(1000);
     SetNormalGameCamera(module_);
-  }
-  void TearDown() override {
-    plat::testclock::Uninstall();
-    GfxDevice::TearDown();
   }
 
   // One draw pass of a screen's 3D layer: the module's light as light 0, then Set3D; `lit`
@@ -103,6 +99,7 @@ class KitRender : public gfxtest::GfxDevice {
     }
   }
 
+  ScopedTestClock clock_{1000};
   CMEMPakFile pack_;
   PakDataFiles files_{pack_};
   ScopedBindings bindings_;

@@ -27,6 +27,7 @@
 #include "platform/mesh/mesh.h"
 #include "platform/os/clock.h"
 #include "tests/support/scoped_bindings.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -81,10 +82,6 @@ class MeshRender : public gfxtest::GfxDevice {
     device->SetTransform(plat::D3DTS_PROJECTION,
                          plat::MatrixPerspectiveFovLH(std::numbers::pi_v<float> / 3, 1.0f, 0.1f, 100.0f));
     ClearAll();
-  }
-  void TearDown() override {
-    plat::testclock::Uninstall();
-    GfxDevice::TearDown();
   }
 
   void SquareViewport() {
@@ -346,7 +343,6 @@ class ModelFade : public MeshRender {
     device->SetTextureStageState(0, plat::D3DTSS_ALPHAARG2, plat::D3DTA_DIFFUSE);
     ASSERT_TRUE(rs.Begin(g_DeviceInst));
     SquareViewport();  // Begin takes the whole back buffer
-    plat::testclock::Install(1000);
     red = LoadX(QuadX("1.0;0.0;0.0", 0.0f));
     green = LoadX(QuadX("0.0;1.0;0.0", 0.0f));
     inst.current->SetMesh(red);
@@ -360,6 +356,7 @@ class ModelFade : public MeshRender {
       inst.modelFade.Update();
     }
   }
+  ScopedTestClock clock_{1000};
   DSMeshHandle red, green;
   DSModelInst inst;
   DSRenderState rs;

@@ -16,6 +16,7 @@
 #include "platform/os/message_box.h"
 #include "platform/window/timer.h"
 #include "platform/window/window.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class Launcher : public ::testing::Test {
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
   void SetUp() override {
-    plat::testclock::Install(kStart);
+    plat::testclock::Install(kStart);  // again when a test starts the launcher over
     plat::SetMessageBoxGraphical(false);
     starter = std::make_unique<RecordingStarter>();
     launcher = std::make_unique<CWinMain>(*starter);
@@ -81,7 +82,6 @@ class Launcher : public ::testing::Test {
     launcher.reset();
     starter.reset();
     DrainQueue();
-    plat::testclock::Uninstall();
   }
 
   // `action` when `ms` have passed since the launcher was created.
@@ -95,6 +95,7 @@ class Launcher : public ::testing::Test {
     return [this, message, wParam] { Post(message, wParam); };
   }
 
+  ScopedTestClock clock_{kStart};
   std::unique_ptr<RecordingStarter> starter;
   std::unique_ptr<CWinMain> launcher;
 };

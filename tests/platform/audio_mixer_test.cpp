@@ -13,6 +13,7 @@
 #include "platform/audio/wave_image.h"
 #include "platform/os/clock.h"
 #include "tests/support/sound_fixtures.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST(AudioMixer, CreatesOnlyPlayablePcm) {
 }
 
 TEST(AudioDevice, WithoutSpeakersSoundsEndOnTheProgramClock) {
-  plat::testclock::Install(5000);
+  ScopedTestClock clock(5000);
   plat::audiotest::ForceSilent(true);
   auto dev = plat::AudioDevice::Open();
   EXPECT_EQ(dev->GetOutput(), plat::AudioDevice::Output::Silent);
@@ -172,7 +173,6 @@ TEST(AudioDevice, WithoutSpeakersSoundsEndOnTheProgramClock) {
   EXPECT_FALSE(plat::IsWaveImagePlaying());
   EXPECT_FALSE(plat::PlayWaveImage(wave.data(), 20));
   plat::audiotest::ForceSilent(false);
-  plat::testclock::Uninstall();
 }
 
 // SDL's disk driver writes the mix to a file: it must hold exactly what the mixer renders.

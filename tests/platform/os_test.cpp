@@ -12,6 +12,7 @@
 #include "platform/os/random.h"
 #include "platform/os/serial_port.h"
 #include "platform/os/text.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -41,14 +42,16 @@ TEST(SerialPort, WriteToALineNobodyReadsGivesUpOnTheProgramsClock) {
   ASSERT_TRUE(pty.Open());
   plat::SerialPort port;
   ASSERT_TRUE(port.OpenDevice(pty.SlavePath()));
-  plat::testclock::Install(0);
   const char junk[256] = {};
   int writes = 0;
-  // Nobody reads the other side: the line fills, then a write waits its time and fails.
-  while (port.Write(junk, sizeof junk, 100) && ++writes < 10000) {
+  uint32_t now = 0;
+  {
+    ScopedTestClock clock(0);
+    // Nobody reads the other side: the line fills, then a write waits its time and fails.
+    while (port.Write(junk, sizeof junk, 100) && ++writes < 10000) {
+    }
+    now = plat::TimeGetTime();
   }
-  const uint32_t now = plat::TimeGetTime();
-  plat::testclock::Uninstall();
   ASSERT_LT(writes, 10000) << "the line never filled";
   EXPECT_GE(now, 100u);
   // Read again, the line takes frames again.

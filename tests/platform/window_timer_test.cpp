@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/window/timer.h"
 #include "platform/window/window.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -18,17 +19,15 @@ void Tick(plat::Window*, uint32_t message, uintptr_t id, uint32_t time) {
 
 class WindowTimer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::testclock::Install(1000);
-    g_ticks.clear();
-  }
+  void SetUp() override { g_ticks.clear(); }
   void TearDown() override {
     plat::KillTimer(nullptr, 7);
     plat::Msg msg;
     while (plat::PeekMessage(&msg, true)) {
     }
-    plat::testclock::Uninstall();
   }
+
+  ScopedTestClock clock_{1000};
 };
 
 TEST_F(WindowTimer, TicksWhenDueAndTheQueueIsEmpty) {

@@ -10,6 +10,7 @@
 #include "board_peer.h"
 #include "system/ioboard/coin_shooter_game.h"
 #include "system/record/sys_info.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST(IoBoardNoPort, StartPayoutFailsWithoutMarkingWhenTheQueueIsBusy) {
 
 TEST(IoBoardNoPort, PortThatNeverOpensFailsAfterFiftyTriesButStillPublishes) {
   plat::SetSerialPortPath("COM3", "/nonexistent/brg-tty");
-  plat::testclock::Install(0);
+  ScopedTestClock clock(0);
   {
     CoinShooterGame board;
     testing::internal::CaptureStderr();
@@ -289,7 +290,6 @@ TEST(IoBoardNoPort, PortThatNeverOpensFailsAfterFiftyTriesButStillPublishes) {
     EXPECT_FALSE(board.HasPort());
   }
   EXPECT_EQ(g_IoBoard.load(), nullptr);
-  plat::testclock::Uninstall();
   plat::SetSerialPortPath("COM3", "");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "system/record/app_link.h"
 #include "system/services/bookkeeping.h"
 #include "system/services/cabinet_services.h"
+#include "tests/support/scoped_globals.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ class TestModeTest : public optest::OperatorTest {
  protected:
   void SetUp() override {
     OperatorTest::SetUp();
-    applink_for_tests::Reset();
     screen = std::make_unique<CMod_TestMode>(&g_App, 0);
     screen->id = MOD_TEST_MODE;
     ASSERT_TRUE(screen->Init());
@@ -31,8 +32,6 @@ class TestModeTest : public optest::OperatorTest {
   void TearDown() override {
     if (screen) screen->Release();
     screen.reset();
-    delete g_CabinetServices;
-    g_CabinetServices = nullptr;
     OperatorTest::TearDown();
   }
   // The menu returns these commands on the next frames, one each.
@@ -44,6 +43,15 @@ class TestModeTest : public optest::OperatorTest {
   }
   std::string PageTitle() const { return screen->textPage ? screen->textPage->title.text : ""; }
 
+  // The cabinet's services, for the tests that reach the board: published until the fixture goes.
+  void PublishServices() {
+    services_ = std::make_unique<CCabinetServices>();
+    publishedServices_.emplace(g_CabinetServices, services_.get());
+  }
+
+  ScopedAppLink appLink_;
+  std::unique_ptr<CCabinetServices> services_;
+  std::optional<ScopedGlobal<CCabinetServices*>> publishedServices_;
   std::unique_ptr<CMod_TestMode> screen;
 };
 
@@ -148,7 +156,7 @@ TEST_F(TestModeTest, VolumeCheckCyclesAndItsTextEmptiesAfterThreeSeconds) {
 }
 
 TEST_F(TestModeTest, ScentTestRunsOnceAndEndsWhenTheSolenoidCloses) {
-  g_CabinetServices = new CCabinetServices();
+  PublishServices();
   Choose({TM_CMD_NIOI_TEST});
   EXPECT_EQ(host.info.scentOpen, 1);
   EXPECT_EQ(host.info.nioiTestDisplay, 1u);
@@ -163,7 +171,7 @@ TEST_F(TestModeTest, ScentTestRunsOnceAndEndsWhenTheSolenoidCloses) {
 }
 
 TEST_F(TestModeTest, IoTestOpensTheCoinsAndItsExitBlocksThem) {
-  g_CabinetServices = new CCabinetServices();
+  PublishServices();
   Choose({TM_CMD_IO_TEST});
   EXPECT_EQ(host.info.coinsBlocked, 0);
   EXPECT_TRUE(IsIoTestActive());

@@ -15,6 +15,7 @@
 #include "platform/os/files.h"
 #include "system/qr/qr_encoder.h"
 #include "tests/support/pic_bytes.h"
+#include "tests/support/scoped_globals.h"
 
 namespace qrtest {
 
@@ -86,7 +87,6 @@ inline std::string ReadText(const std::filesystem::path& path) {
 class CabinetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::testclock::Install(1000);
     root_ = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "game" / "Media" / "CAMPAIGN");
     std::filesystem::create_directory_symlink(TableDir(), root_ / "game" / "Media" / "QRDATA");
@@ -99,7 +99,6 @@ class CabinetTest : public ::testing::Test {
     for (char letter = 'c'; letter <= 'z'; ++letter) plat::SetDriveRoot(letter, "");
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
-    plat::testclock::Uninstall();
   }
   // A drive letter backed by a fresh folder.
   std::filesystem::path Drive(char letter) {
@@ -110,6 +109,7 @@ class CabinetTest : public ::testing::Test {
   }
   std::filesystem::path Media() const { return root_ / "game" / "Media"; }
 
+  ScopedTestClock clock_{1000};
   std::filesystem::path root_;
   std::string oldCwd_;
 };
