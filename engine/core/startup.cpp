@@ -80,8 +80,6 @@ void GetOsInfo(DSOsInfo* info) {
   info->kind = static_cast<uint8_t>(plat::GetOsKind());
 }
 
-uint16_t GetOsKind() { return g_OsKind; }
-
 void InitTimerResolution() {
   g_TimerPeriod.state = 1;
   g_TimerPeriod.period = 0;

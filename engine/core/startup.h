@@ -44,7 +44,6 @@ struct DSOsInfo {
   uint16_t major = 0, minor = 0, build = 0;
 };
 void GetOsInfo(DSOsInfo* info);
-uint16_t GetOsKind();
 void InitTimerResolution();
 
 struct DSMemoryStatus {

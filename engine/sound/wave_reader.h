@@ -23,7 +23,6 @@ class CWaveReaderACM {
   int32_t Read(uint8_t* buffer, uint32_t n);
   void Close();
 
-  bool IsOpen() const { return open_; }
   const plat::WaveFormat& PcmFormat() const { return pcmFormat_; }
   uint32_t PcmSize() const { return pcmSize_; }
   uint32_t FactSamples() const { return factSamples_; }

@@ -270,6 +270,11 @@ const DSFILE_DATA* CMod_ResourceInst::GetRankValue() const {
   return rankQrPictures[static_cast<size_t>(rank)].get();
 }
 
+const DSFILE_DATA* CMod_ResourceInst::GetListValue(int n) const {
+  if (n < 0 || n >= static_cast<int>(campaignPictures.size())) return nullptr;
+  return campaignPictures[static_cast<size_t>(n)].get();
+}
+
 const DSTextureHandle& CMod_ResourceInst::CampaignTexture(int n) const {
   if (n < 0 || n >= static_cast<int>(campaignTextures.size())) return kNoTexture;
   return campaignTextures[static_cast<size_t>(n)];

@@ -51,6 +51,9 @@ class CMod_ResourceInst : public CMyModuleBase, public PLX_SYSInfo, public STFra
   bool SpendCredit();
   // The file data of the pre-made QR picture of the play's rank, or null.
   const DSFILE_DATA* GetRankValue() const;
+  // The file data of campaign picture n, or null. Kept as an operation of the resident module
+  // although no screen calls it: the screens show the textures decoded at start (below).
+  const DSFILE_DATA* GetListValue(int n) const;
   // Campaign picture n as the texture loaded at start (empty when outside): screens show this
   // one rather than decoding the file data again.
   const DSTextureHandle& CampaignTexture(int n) const;

@@ -42,8 +42,6 @@ class Logging {
   int32_t ReadCopies(const char* suffix, uint8_t* buffer, uint32_t copySize);
   int32_t WriteCopies(const char* suffix, const uint8_t* buffer, uint32_t copySize);
 
-  bool IsLoaded() const { return loaded_; }
-  const char* Name() const { return name_; }
   // Tests: route the file operations elsewhere (null: the host file system).
   void SetFileSystem(LogFileSystem* fs) { fs_ = fs ? fs : &HostLogFileSystem(); }
 

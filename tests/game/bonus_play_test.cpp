@@ -8,7 +8,7 @@
 
 #include "game/bonus/game_bonus.h"
 #include "game/effect/effect_pool.h"
-#include "tests/game/skim_frames.h"
+#include "tests/support/screen_driver.h"
 
 namespace {
 
@@ -16,16 +16,16 @@ struct Region {
   int x, y, w, h;
 };
 
-class BonusPlayTest : public SkimmingScreenTest {
+class BonusPlayTest : public screentest::ScreenTest {
  protected:
   // The resident module's start loads the bursts' picture; the driver's resident is not started.
   void SetUp() override {
-    SkimmingScreenTest::SetUp();
+    screentest::ScreenTest::SetUp();
     LoadEffectTexture();
   }
   void TearDown() override {
     ReleaseEffectTextures();
-    SkimmingScreenTest::TearDown();
+    screentest::ScreenTest::TearDown();
   }
   // Which pixels of a region are the yellow of the digits (or, greener, of the arrow).
   std::vector<bool> YellowMask(const Region& r, int minGreen = 180) {

@@ -16,13 +16,13 @@
 #include "platform/gfx/texture.h"
 #include "system/resident/resident_inst.h"
 #include "system/resident/resident_overlays.h"
-#include "tests/game/skim_frames.h"
+#include "tests/support/screen_driver.h"
 
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-class BonusScreenTest : public SkimmingScreenTest {
+class BonusScreenTest : public screentest::ScreenTest {
  protected:
   std::unique_ptr<CMod_GameBonus> StartBonus() {
     auto m = Start<CMod_GameBonus>(MOD_GAME_BONUS, 0);

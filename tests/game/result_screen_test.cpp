@@ -12,12 +12,12 @@
 #include "game/effect/hanabi_effect.h"
 #include "game/grading/grading.h"
 #include "game/result/result.h"
-#include "tests/game/skim_frames.h"
+#include "tests/support/screen_driver.h"
 #include "tests/support/scoped_globals.h"
 
 namespace {
 
-class ResultScreenTest : public SkimmingScreenTest {
+class ResultScreenTest : public screentest::ScreenTest {
  protected:
   // Runs until a module is requested, noting each state entered.
   bool RunToRequest(CMod_Result& m, int maxFrames = 3000) {
