@@ -9,6 +9,7 @@
 #include "game/title/title.h"
 #include "system/record/play_result.h"
 #include "tests/game/read_back.h"
+#include "tests/game/title_credits.h"
 #include "tests/support/scoped_globals.h"
 
 namespace {
@@ -51,15 +52,7 @@ class TitlePicture : public ReadBackTest {
     // Drawn: the tests look at the attract's first frame.
     ASSERT_TRUE(WatchUntil(t, [&] { return t.state == TITLE_ATTRACT_START; }, 10 * kFramesPerSecond));
   }
-  // Credits put in while the title is in a state that leaves new credits alone: seen, they
-  // stand and wait for a touch.
-  void CreditsStanding(CMod_Title& t, uint32_t credits) {
-    const int32_t state = t.state;
-    t.state = TITLE_START_PROMPT;
-    Resident().credits = credits;
-    t.CheckCoin();
-    t.state = state;
-  }
+  void CreditsStanding(CMod_Title& t, uint32_t credits) { ::CreditsStanding(t, Resident(), credits); }
   int Count(const ScreenBox& b, uint32_t colour, int tolerance = 30) { return CountNear(Capture(), b, colour, tolerance); }
   // Frames of `n` in which `box` shows at least `min` pixels of `colour`.
   int FramesShowing(CMod_Title& t, int n, const ScreenBox& box, uint32_t colour, int min) {

@@ -15,6 +15,7 @@
 #include "game/title/title.h"
 #include "system/record/app_link.h"
 #include "system/resident/resident_overlays.h"
+#include "tests/game/title_credits.h"
 #include "tests/support/screen_driver.h"
 #include "tests/support/scoped_globals.h"
 
@@ -48,15 +49,7 @@ class TitleTest : public ScreenTest {
   bool RunToState(CMod_Title& t, int32_t state, int seconds) {
     return RunUntil(t, [&] { return t.state == state; }, seconds * kFramesPerSecond);
   }
-  // Credits put in while the title is in a state that leaves new credits alone: seen, they
-  // stand and wait for a touch.
-  void CreditsStanding(CMod_Title& t, uint32_t credits) {
-    const int32_t state = t.state;
-    t.state = TITLE_START_PROMPT;
-    Resident().credits = credits;
-    t.CheckCoin();
-    t.state = state;
-  }
+  void CreditsStanding(CMod_Title& t, uint32_t credits) { ::CreditsStanding(t, Resident(), credits); }
   // A touch without credit skips the logos; the attract follows.
   void ToAttract(CMod_Title& t) {
     Frames(t, 3);
