@@ -2,6 +2,28 @@
 
 #include "system/record/sys_info.h"
 
+BoardSwitch::Change BoardSwitch::Take(bool held) {
+  // The poll thread counts a press before the release that follows it, and a release before
+  // the press after it: reading the opposite count first means that when no change of the
+  // awaited kind is there, every change of the other kind is one the loop has already seen.
+  if (held) {
+    const uint32_t presses = presses_.load();
+    if (releases_.load() != releasesTaken_) {
+      ++releasesTaken_;
+      return Change::Released;
+    }
+    pressesTaken_ = presses;
+  } else {
+    const uint32_t releases = releases_.load();
+    if (presses_.load() != pressesTaken_) {
+      ++pressesTaken_;
+      return Change::Pressed;
+    }
+    releasesTaken_ = releases;
+  }
+  return Change::None;
+}
+
 void CoinShooterGame::OnCoin() {
   coinEvents.fetch_add(1);
   // Coins taken in on the IO TEST page are not metered.

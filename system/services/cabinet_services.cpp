@@ -18,15 +18,21 @@ namespace {
 constexpr uint32_t kStartPauseMs = 100;
 std::unique_ptr<CCabinetServices> g_services;
 
-// One switch from the driver's byte into the level word and the latches.
-void TakeSwitch(PLX_SYSInfo& info, uint32_t bit, uint8_t down, uint32_t& downField) {
-  downField = down;
-  if (down == 1 && !(info.switchLevel & bit)) {
-    info.switchPressed |= bit;
-    info.switchLevel |= bit;
-  } else if (down == 0 && (info.switchLevel & bit)) {
-    info.switchReleased |= bit;
-    info.switchLevel &= ~bit;
+// One switch from the driver into the level word and the latches: at most one change a
+// frame, so that a press and release that both came since the last frame are seen as a press,
+// then a release at the frame after.
+void TakeSwitch(PLX_SYSInfo& info, uint32_t bit, BoardSwitch& board, uint32_t& downField) {
+  downField = board.Down();
+  switch (board.Take((info.switchLevel & bit) != 0)) {
+    case BoardSwitch::Change::Pressed:
+      info.switchPressed |= bit;
+      info.switchLevel |= bit;
+      break;
+    case BoardSwitch::Change::Released:
+      info.switchReleased |= bit;
+      info.switchLevel &= ~bit;
+      break;
+    case BoardSwitch::Change::None: break;
   }
 }
 }  // namespace
@@ -44,9 +50,9 @@ void CCabinetServices::Update() {
     board.coinEvents.fetch_sub(1);
   }
   if (PLX_SYSInfo* info = ResidentSysInfo()) {
-    TakeSwitch(*info, SW_TEST, board.testSwitch.load(), info->testDown);
-    TakeSwitch(*info, SW_SERVICE, board.serviceSwitch.load(), info->serviceDown);
-    TakeSwitch(*info, SW_TOUCH, board.touchSwitch.load(), info->touchSwitchDown);
+    TakeSwitch(*info, SW_TEST, board.testSwitch, info->testDown);
+    TakeSwitch(*info, SW_SERVICE, board.serviceSwitch, info->serviceDown);
+    TakeSwitch(*info, SW_TOUCH, board.touchSwitch, info->touchSwitchDown);
   }
   board.UpdateOutputs();
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The TEST switch opens the TEST MENU; SERVICE moves down, the touch-panel switch up, TEST
+# The TEST switch opens the TEST MENU, even pressed and released while the game is too busy to
+# see it; SERVICE moves down, the touch-panel switch up, TEST
 # chooses: into BOOKKEEPING and back, into SPEAKER SETTING, MASTER VOLUME to 0 %, out, and the
 # top page's EXIT saves it into the bookkeeping file while the game runs on. Each press waits
 # for the menu's answer on the screen before the next.
@@ -23,8 +24,15 @@ step() {
 # Loaded: the credit panel is drawn at the bottom right.
 wait_region 60 800 700 200 60 'mean>0.02' "no credit panel after loading"
 wait_record 30 "$log" master_volume -eq 10 "master volume not 10 before the test menu"
+# The first press comes while the game is held (stopped): the board's frames of the press and
+# its release wait on the line and reach the driver together, between two frames of the game.
+# The press must open the test mode all the same.
+kill -STOP "$game_pid"
+board "test 1"
+board "test 0"
+kill -CONT "$game_pid"
 # The test-mode background, faded in.
-hold test wait_pixel 30 1000 740 202040 "no test-mode background"
+wait_pixel 30 1000 740 202040 "a TEST press while the game was held did not open the test mode"
 wait_still 30
 step service "cursor to BOOKKEEPING"
 step test "BOOKKEEPING"

@@ -40,7 +40,7 @@ class IoBoardTest : public ::testing::Test {
   // Sends the bytes, then a TEST press as a marker, and waits until the marker has been parsed.
   void SendAndSync(const std::string& bytes, const std::string& marker) {
     peer_->Send(bytes + marker);
-    ASSERT_TRUE(WaitFor([&] { return board_->testSwitch.load() == 1; })) << bytes;
+    ASSERT_TRUE(WaitFor([&] { return board_->testSwitch.Down() == 1; })) << bytes;
   }
 
   std::unique_ptr<boardtest::BoardPeer> peer_;
@@ -69,13 +69,13 @@ TEST_F(IoBoardTest, CoinIsCountedOnTheFallingEdgeOfASetThenClearPulse) {
 
 TEST_F(IoBoardTest, SwitchesReportPressAndRelease) {
   peer_->Send("#F1 ");  // TEST, SERVICE and the touch-panel switch down
-  ASSERT_TRUE(WaitFor([&] { return board_->touchSwitch.load() == 1; }));
-  EXPECT_EQ(board_->testSwitch.load(), 1);
-  EXPECT_EQ(board_->serviceSwitch.load(), 1);
+  ASSERT_TRUE(WaitFor([&] { return board_->touchSwitch.Down() == 1; }));
+  EXPECT_EQ(board_->testSwitch.Down(), 1);
+  EXPECT_EQ(board_->serviceSwitch.Down(), 1);
   EXPECT_EQ(board_->InputByte(), 0x0E);
   peer_->Send("#F9 ");  // the touch-panel switch up again
-  ASSERT_TRUE(WaitFor([&] { return board_->touchSwitch.load() == 0; }));
-  EXPECT_EQ(board_->testSwitch.load(), 1);
+  ASSERT_TRUE(WaitFor([&] { return board_->touchSwitch.Down() == 0; }));
+  EXPECT_EQ(board_->testSwitch.Down(), 1);
 }
 
 TEST_F(IoBoardTest, LostAndStrayBytesCostOneFrameNotTheStream) {

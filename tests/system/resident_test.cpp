@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -58,10 +59,16 @@ class ResidentUpdateTest : public ::testing::Test {
     plat::testclock::Advance(ms);
     module_->Update();
   }
+  // The switches' levels, changed as the board's poll thread changes them.
   void Hold(uint8_t test, uint8_t service, uint8_t touch) {
-    services_.board.testSwitch = test;
-    services_.board.serviceSwitch = service;
-    services_.board.touchSwitch = touch;
+    CoinShooterGame& board = services_.board;
+    auto set = [](BoardSwitch& sw, uint8_t down) {
+      if (down && !sw.Down()) sw.Press();
+      if (!down && sw.Down()) sw.Release();
+    };
+    set(board.testSwitch, test);
+    set(board.serviceSwitch, service);
+    set(board.touchSwitch, touch);
   }
   void Press(uint8_t test, uint8_t service) {
     Hold(test, service, 0);
@@ -94,6 +101,42 @@ TEST_F(ResidentUpdateTest, TestSwitchBlocksCoinsAndOpensTestModeButNotFromItself
   Hold(1, 0, 0);
   Frame();
   EXPECT_EQ(module_->pressedThisFrame, SW_TEST);
+}
+
+// The board reports presses while the game is busy between two frames: each press still
+// reaches the screen at a frame of its own, and its release at the frame after.
+TEST_F(ResidentUpdateTest, PressesBetweenTwoFramesAreEachSeenInTurn) {
+  // A TEST press and release at the title: the test mode opens all the same.
+  Hold(1, 0, 0);
+  Hold(0, 0, 0);
+  Frame();
+  EXPECT_EQ(Requested(), MOD_TEST_MODE);
+  Frame();
+  EXPECT_EQ(module_->releasedThisFrame, SW_TEST);
+
+  // In the test mode, which reads the frame copies: two whole presses of TEST and SERVICE and
+  // a third TEST press still held, all before the next frame.
+  Control().pending.reset();
+  Control().currentId = MOD_TEST_MODE;
+  for (int i = 0; i < 2; ++i) {
+    Hold(1, 1, 0);
+    Hold(0, 0, 0);
+  }
+  Hold(1, 0, 0);
+  const uint32_t both = SW_TEST | SW_SERVICE;
+  struct Seen {
+    uint32_t pressed, released, level;
+  } frames[] = {
+      {both, 0, both}, {0, both, 0}, {both, 0, both}, {0, both, 0}, {SW_TEST, 0, SW_TEST}, {0, 0, SW_TEST},
+  };
+  for (size_t f = 0; f < std::size(frames); ++f) {
+    Frame();
+    EXPECT_EQ(module_->pressedThisFrame, frames[f].pressed) << "frame " << f;
+    EXPECT_EQ(module_->releasedThisFrame, frames[f].released) << "frame " << f;
+    EXPECT_EQ(module_->levelThisFrame, frames[f].level) << "frame " << f;
+  }
+  EXPECT_EQ(module_->testDown, 1u);
+  EXPECT_EQ(module_->serviceDown, 0u);
 }
 
 TEST_F(ResidentUpdateTest, ServiceGivesOnePlayOnlyWithoutCreditsAndWithCoinsAccepted) {

@@ -160,6 +160,23 @@ TEST_F(ServicesTest, SwitchLatchesAccumulateUntilTaken) {
   EXPECT_EQ(info_.touchSwitchDown, 1u);
 }
 
+// The game may be busy while the board reports a whole press: the press still reaches the
+// latches at the next frame, and its release at the frame after.
+TEST_F(ServicesTest, PressAndReleaseBetweenTwoFramesAreTakenInTurn) {
+  StartOnPeer();
+  CoinShooterGame& board = g_CabinetServices->board;
+  peer_->Send("#FB #FF #FD ");  // TEST down and up, then SERVICE down, before any frame
+  ASSERT_TRUE(WaitFor([&] { return board.serviceSwitch.Down() == 1; }));
+  g_CabinetServices->Update();
+  EXPECT_EQ(info_.switchPressed, SW_TEST | SW_SERVICE);
+  EXPECT_EQ(info_.switchReleased, 0u);
+  EXPECT_EQ(info_.switchLevel, SW_TEST | SW_SERVICE);
+  EXPECT_EQ(info_.testDown, 0u) << "the IO TEST page shows the switch as it is";
+  g_CabinetServices->Update();
+  EXPECT_EQ(info_.switchReleased, SW_TEST);
+  EXPECT_EQ(info_.switchLevel, SW_SERVICE);
+}
+
 TEST_F(ServicesTest, CoinDuringIoTestOnlyAdvancesTheDigit) {
   StartOnPeer();
   info_.ioTestActive = 1;
