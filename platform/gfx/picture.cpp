@@ -95,6 +95,31 @@ bool TgaInfo(const uint8_t* b, size_t n, PictureInfo& info) {
   return true;
 }
 
+// SDL_image reads a TGA that ends early as if the rest were there (transparent), so the parts
+// it reads are walked first: the id field, the colour map, then the pixels, or the run-length
+// packets that cover them (a packet's pixels past the picture's last are not read), must all
+// lie within the file.
+bool TgaDataInFile(const uint8_t* b, size_t n) {
+  if (n < 18) return false;
+  const bool runLength = b[2] >= 9;  // types 9, 10, 11; 1, 2, 3 are raw
+  const uint64_t pixelBytes = (b[16] + 7u) / 8;
+  const uint64_t mapBytes = b[1] == 1 ? uint64_t{Le16(b + 5)} * ((b[7] + 7u) / 8) : 0;
+  const uint64_t pixels = uint64_t{Le16(b + 12)} * Le16(b + 14);
+  uint64_t pos = 18u + b[0] + mapBytes;
+  if (pos > n) return false;
+  if (!runLength) return pixels * pixelBytes <= n - pos;
+  for (uint64_t covered = 0; covered < pixels;) {
+    if (pos >= n) return false;
+    const uint8_t packet = b[pos++];
+    const uint64_t count = (packet & 0x7Fu) + 1;
+    const uint64_t held = packet & 0x80 ? 1 : std::min(count, pixels - covered);  // a run holds one value
+    if (held * pixelBytes > n - pos) return false;
+    pos += held * pixelBytes;
+    covered += count;
+  }
+  return true;
+}
+
 const char* SdlType(PictureFormat f) {
   switch (f) {
     case PictureFormat::Bmp: return "BMP";
@@ -191,8 +216,8 @@ bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out, BmpPadding p
   switch (info.format) {
     case PictureFormat::Png: decoded = DecodePng(bytes, size, out); break;
     case PictureFormat::Jpeg: decoded = DecodeJpeg(bytes, size, out); break;
-    case PictureFormat::Bmp:
-    case PictureFormat::Tga: decoded = DecodeWithSdl(bytes, size, info, out); break;
+    case PictureFormat::Bmp: decoded = DecodeWithSdl(bytes, size, info, out); break;
+    case PictureFormat::Tga: decoded = TgaDataInFile(bytes, size) && DecodeWithSdl(bytes, size, info, out); break;
   }
   if (!decoded || out.width != info.width || out.height != info.height) {
     out = Picture{};

@@ -41,8 +41,9 @@ enum class BmpPadding {
   AlphaWhenSet,  // alpha, unless every one is 0 (the BMPs the program makes of PIC pictures)
 };
 
-// Decodes the whole picture; false on any error (the output is then empty). Every input ends
-// in a picture or a refusal, at a memory cost of the picture's pixels and a small bound.
+// Decodes the whole picture; false on any error (the output is then empty), a picture cut
+// short among them, whose rest its library would fill in. Every input ends in a picture or a
+// refusal, at a memory cost of the picture's pixels and a small bound.
 // Pictures without an alpha channel come out opaque; a grey or colour PNG's transparent colour
 // (tRNS) is transparent; a 32-bit BMP keeps alpha only by its header's alpha mask (or as
 // `padding` says), and one whose alpha is all 0 is opaque.

@@ -15,6 +15,8 @@ bool DecodePng(const uint8_t* bytes, size_t size, Picture& out);
 
 // Baseline and progressive JPEG in grey, YCbCr, RGB, CMYK and YCCK; CMYK and YCCK converted
 // as the common image tools convert them, the Adobe marker saying the samples are inverted.
+// Read to the end marker: a file whose data ends before it is refused; bytes after it are not
+// read.
 bool DecodeJpeg(const uint8_t* bytes, size_t size, Picture& out);
 
 }  // namespace plat

@@ -22,6 +22,39 @@ struct JpegErrors {
 void OnError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
 void OnMessage(j_common_ptr, int) {}
 
+// The whole file as the source. A whole file ends in its end marker, where libjpeg stops
+// reading, so a call for more bytes means the file was cut short: an error, where libjpeg's
+// own memory source would make up an end marker and fill in the rest of the picture itself.
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr d) {
+  d->err->error_exit(reinterpret_cast<j_common_ptr>(d));  // does not return
+  return FALSE;
+}
+
+void SkipInput(j_decompress_ptr d, long n) {
+  jpeg_source_mgr& src = *d->src;
+  if (n <= 0) return;
+  if (static_cast<unsigned long>(n) > src.bytes_in_buffer) {
+    FillInput(d);
+    return;
+  }
+  src.next_input_byte += n;
+  src.bytes_in_buffer -= static_cast<size_t>(n);
+}
+
+void SetWholeFileSource(jpeg_decompress_struct& d, jpeg_source_mgr& src, const uint8_t* bytes, size_t size) {
+  src.next_input_byte = bytes;
+  src.bytes_in_buffer = size;
+  src.init_source = InitSource;
+  src.fill_input_buffer = FillInput;
+  src.skip_input_data = SkipInput;
+  src.resync_to_restart = jpeg_resync_to_restart;
+  src.term_source = TermSource;
+  d.src = &src;
+}
+
 void OnProgress(j_common_ptr c) {
   const auto* d = reinterpret_cast<j_decompress_ptr>(c);
   if (d->input_scan_number > kMaxJpegScans) {
@@ -54,8 +87,7 @@ void CmykRowToArgb(uint8_t* p, uint32_t width, bool inverted) {
 
 // Every libjpeg call of a decode; an error jumps back to DecodeJpeg's setjmp, so this frame
 // holds no object with a destructor.
-bool ReadJpeg(jpeg_decompress_struct& d, const uint8_t* bytes, size_t size, Picture& out) {
-  jpeg_mem_src(&d, bytes, static_cast<unsigned long>(size));
+bool ReadJpeg(jpeg_decompress_struct& d, Picture& out) {
   if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) return false;
   const uint32_t w = d.image_width, h = d.image_height;
   if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
@@ -78,6 +110,8 @@ bool ReadJpeg(jpeg_decompress_struct& d, const uint8_t* bytes, size_t size, Pict
     if (jpeg_read_scanlines(&d, &row, 1) != 1) return false;
     if (cmyk) CmykRowToArgb(row, w, d.saw_Adobe_marker);
   }
+  // On to the end marker: a file cut after the data of its last rows is cut all the same.
+  jpeg_finish_decompress(&d);
   return true;
 }
 
@@ -92,11 +126,13 @@ bool DecodeJpeg(const uint8_t* bytes, size_t size, Picture& out) {
   errors.mgr.emit_message = OnMessage;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = OnProgress;
+  jpeg_source_mgr source{};
   bool read = false;
   if (setjmp(errors.jump) == 0) {
     jpeg_create_decompress(&d);
     d.progress = &progress;
-    read = ReadJpeg(d, bytes, size, out);
+    SetWholeFileSource(d, source, bytes, size);
+    read = ReadJpeg(d, out);
   }
   jpeg_destroy_decompress(&d);
   return read;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,10 +11,14 @@
 #include "platform/gfx/picture.h"
 #include "platform/os/files.h"
 #include "tests/support/pic_bytes.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using pictest::FirstBytes;
+using pictest::FirstHalf;
+using pictest::MadePicture;
 using pictest::RlePic;
 
 Bytes Fixture(const std::string& name) {
@@ -134,6 +139,13 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   bigPng[18] = 0x20;
   bigPng[19] = 0x01;
   Bytes cutPng(png.begin(), png.begin() + 40);
+  const Bytes baseline = MadePicture("rose_baseline.jpg");
+  const Bytes progressive = MadePicture("rose_progressive.jpg");
+  const Bytes rawTga = MadePicture("rose_raw.tga");
+  const Bytes rleTga = MadePicture("rose_rle.tga");
+  const Bytes mappedTga = MadePicture("rose_cmap.tga");
+  // Cut short, as a copy broken off part-way leaves a file: libjpeg and SDL_image would fill
+  // in what is missing (grey, the detail of the first scans, transparent pixels).
   const struct {
     const char* name;
     Bytes bytes;
@@ -142,6 +154,20 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
       {"TGA higher than 8192", high},
       {"PNG wider than 8192", bigPng},
       {"PNG cut short", cutPng},
+      {"PNG cut at half its bytes", FirstHalf(MadePicture("rose.png"))},
+      {"BMP cut at half its bytes", FirstHalf(MadePicture("rose.bmp"))},
+      {"baseline JPEG cut at half its bytes", FirstHalf(baseline)},
+      {"baseline JPEG without its end marker", pictest::WithoutTheEndMarker(baseline)},
+      {"progressive JPEG cut at half its bytes", FirstHalf(progressive)},
+      {"progressive JPEG cut between its first two scans", pictest::UpToTheSecondScan(progressive)},
+      {"progressive JPEG without its end marker", pictest::WithoutTheEndMarker(progressive)},
+      {"raw TGA cut at half its bytes", FirstHalf(rawTga)},
+      {"raw TGA one byte short", FirstBytes(rawTga, rawTga.size() - 1)},
+      {"run-length TGA cut at half its bytes", FirstHalf(rleTga)},
+      {"run-length TGA one byte short", FirstBytes(rleTga, rleTga.size() - 1)},
+      {"run-length TGA cut in its id field", FirstBytes(rleTga, 20)},
+      {"colour-mapped TGA cut in its colour map", FirstBytes(mappedTga, 100)},
+      {"colour-mapped TGA cut at half its bytes", FirstHalf(mappedTga)},
       {"not a picture", Bytes(64, 0x77)},
       {"empty", Bytes{}},
   };
@@ -155,6 +181,50 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   EXPECT_EQ(info.format, plat::PictureFormat::Png);
   EXPECT_EQ(info.width, 3u);
   EXPECT_EQ(info.height, 2u);
+}
+
+// Whole pictures as another tool wrote them decode to that tool's pixels, and so do JPEGs with
+// bytes libjpeg warns of or never reads, which every viewer shows whole: padding before the
+// end marker (some cameras write it), data after it.
+TEST(DecodePicture, WholePicturesOfAnotherToolAndHarmlessExtraBytes) {
+  const Bytes png = MadePicture("rose.png");
+  const Bytes baseline = MadePicture("rose_baseline.jpg");
+  const Bytes progressive = MadePicture("rose_progressive.jpg");
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const Bytes& like;      // the picture it shows
+    double meanDifference;  // at most, over the colour channels
+  } cases[] = {
+      {"PNG", png, png, 0},
+      {"BMP", MadePicture("rose.bmp"), png, 0},
+      {"raw TGA with alpha", MadePicture("rose_raw.tga"), png, 0},
+      {"run-length TGA with an id field", MadePicture("rose_rle.tga"), png, 0},
+      {"colour-mapped TGA of 64 colours", MadePicture("rose_cmap.tga"), png, 10},
+      {"baseline JPEG", baseline, png, 10},
+      {"progressive JPEG", progressive, png, 10},
+      {"baseline JPEG padded before its end marker", pictest::WithPaddingBeforeTheEndMarker(baseline), baseline, 0},
+      {"baseline JPEG with bytes after its end marker", pictest::WithBytesAfterTheEnd(baseline), baseline, 0},
+      {"progressive JPEG padded before its end marker", pictest::WithPaddingBeforeTheEndMarker(progressive),
+       progressive, 0},
+      {"progressive JPEG with bytes after its end marker", pictest::WithBytesAfterTheEnd(progressive), progressive,
+       0},
+  };
+  for (const auto& c : cases) {
+    plat::Picture out, like;
+    ASSERT_TRUE(plat::DecodePicture(c.bytes.data(), c.bytes.size(), out)) << c.name;
+    ASSERT_TRUE(plat::DecodePicture(c.like.data(), c.like.size(), like)) << c.name;
+    ASSERT_EQ(out.width, 48u) << c.name;
+    ASSERT_EQ(out.height, 32u) << c.name;
+    ASSERT_EQ(out.argb.size(), like.argb.size()) << c.name;
+    double difference = 0;
+    auto channel = [](uint32_t p, int shift) { return static_cast<int>(p >> shift & 0xFF); };
+    for (size_t i = 0; i < out.argb.size(); ++i) {
+      for (int shift = 0; shift < 24; shift += 8)
+        difference += std::abs(channel(out.argb[i], shift) - channel(like.argb[i], shift));
+    }
+    EXPECT_LE(difference / (out.argb.size() * 3.0), c.meanDifference) << c.name;
+  }
 }
 
 // The size a loader would give a picture, read without decoding it: a picture whose header

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/texture/texture_loader.h"
 #include "qr_test_support.h"
 #include "system/qr/qr_import.h"
 #include "system/qr/rental_qrcode.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -333,6 +335,50 @@ TEST_F(QrImportTest, RefusedCampaignPictureSaysWhy) {
             "f:\\campaign02.bmp: not taken in: cannot be stored as Media\\CAMPAIGN\\campaign02.bmp; it stays on "
             "the drive and the stored one stays in use\n");
   EXPECT_TRUE(fs::exists(d / "campaign02.bmp"));
+}
+
+// A picture cut short (a copy broken off part-way) is damaged whatever its kind: refused with
+// one line on stderr, it stays on the drive and the stored one stays in use. The same
+// pictures whole are taken in. The check is the loaders' own decode, as the program's is.
+TEST_F(QrImportTest, CampaignPictureCutShortIsRefused) {
+  qr_.SetPictureCheck([](const std::vector<uint8_t>& bytes) {
+    plat::Picture picture;
+    plat::PictureInfo info;
+    return DecodeTexturePicture(bytes.data(), bytes.size(), picture, info);
+  });
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+    bool taken;
+  };
+  std::vector<Case> cases;
+  for (const char* name :
+       {"rose.png", "rose.bmp", "rose_baseline.jpg", "rose_progressive.jpg", "rose_raw.tga", "rose_rle.tga"}) {
+    const std::vector<uint8_t> whole = pictest::MadePicture(name);
+    cases.push_back({name, whole, true});
+    cases.push_back({std::string(name) + " cut at half", pictest::FirstHalf(whole), false});
+  }
+  cases.push_back({"progressive JPEG cut between two scans",
+                   pictest::UpToTheSecondScan(pictest::MadePicture("rose_progressive.jpg")), false});
+  cases.push_back({"JPEG without its end marker",
+                   pictest::WithoutTheEndMarker(pictest::MadePicture("rose_baseline.jpg")), false});
+  const fs::path stored = Media() / "CAMPAIGN" / "campaign01.bmp";
+  for (const auto& c : cases) {
+    WriteText(stored, "old");
+    const fs::path d = Drive('e');
+    const std::string bytes(c.bytes.begin(), c.bytes.end());
+    WriteText(d / "campaign01.bmp", bytes);
+    uint32_t count = 0;
+    testing::internal::CaptureStderr();
+    qr_.ImportFromDrives(count);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadText(stored), c.taken ? bytes : "old") << c.what;
+    EXPECT_EQ(fs::exists(d / "campaign01.bmp"), !c.taken) << c.what;
+    EXPECT_EQ(err, c.taken ? "" : "e:\\campaign01.bmp: not taken in: damaged, or a kind of picture the cabinet does "
+                                  "not decode; it stays on the drive and the stored one stays in use\n")
+        << c.what;
+    fs::remove_all(d);
+  }
 }
 
 class QrImageTest : public QrImportTest {
