@@ -67,23 +67,29 @@ bool UploadLayout(plat::GlDevice& device, CTexture& texture, const DSTextureLayo
 
 CDS_Texture* CreateTextureObject() { return CreateDeviceObject<CDS_Texture>(); }
 
-bool ReadPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
+bool ReadDeclaredPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
   width = height = 0;
   DSPicInfo pic;
-  if (ParsePicHeader(bytes, pic, size) != 0) {
-    if (PicTooLarge(pic)) return false;
-    // A PIC that does not convert is read as the picture file it may also be, as the loaders do.
-    if (CheckPic(bytes, size, pic) != 0) {
-      width = static_cast<uint32_t>(pic.width);
-      height = static_cast<uint32_t>(pic.height);
-      return true;
-    }
+  // A PIC that does not convert is read as the picture file it may also be, as the loaders do;
+  // one over their limit is refused by them as a PIC.
+  if (ParsePicHeader(bytes, pic, size) != 0 && (PicTooLarge(pic) || CheckPic(bytes, size, pic) != 0)) {
+    width = static_cast<uint32_t>(pic.width);
+    height = static_cast<uint32_t>(pic.height);
+    return true;
   }
   plat::PictureInfo info;
-  if (!plat::GetPictureInfo(bytes, size, info)) return false;
+  if (!plat::GetDeclaredPictureInfo(bytes, size, info)) return false;
   width = info.width;
   height = info.height;
   return true;
+}
+
+bool ReadPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height) {
+  if (ReadDeclaredPictureSize(bytes, size, width, height) && width <= plat::kMaxPictureSide &&
+      height <= plat::kMaxPictureSide)
+    return true;
+  width = height = 0;
+  return false;
 }
 
 bool DecodeTexturePicture(const uint8_t* bytes, size_t size, plat::Picture& picture, plat::PictureInfo& info) {

@@ -30,6 +30,9 @@ int LoadTextureSeries(std::vector<DSTextureHandle>& out, const char* pattern, in
 // alone: a complete PIC's, else the picture file's. False when a header already refuses them
 // (no picture of a kind the loaders read, or larger than the largest picture they decode).
 bool ReadPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height);
+// The same whatever the size the headers declare (a PIC's over the loaders' limit is not
+// walked): false only for no picture of a kind the loaders read.
+bool ReadDeclaredPictureSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height);
 
 // The picture the loaders decode from `bytes` (PIC converted first), with its file's
 // information; false when they would make no texture of it. Needs no device.

@@ -199,13 +199,17 @@ uint32_t Bilinear(const Picture& s, float fx, float fy) {
 
 }  // namespace
 
-bool GetPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info) {
+bool GetDeclaredPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info) {
   info = PictureInfo{};
   if (!bytes) return false;
   const bool known = PngInfo(bytes, size, info) || JpegInfo(bytes, size, info) ||
                      BmpInfo(bytes, size, info) || TgaInfo(bytes, size, info);
-  if (!known) return false;
-  return info.width > 0 && info.height > 0 && info.width <= kMaxPictureSide && info.height <= kMaxPictureSide;
+  return known && info.width > 0 && info.height > 0;
+}
+
+bool GetPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info) {
+  return GetDeclaredPictureInfo(bytes, size, info) && info.width <= kMaxPictureSide &&
+         info.height <= kMaxPictureSide;
 }
 
 bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out, BmpPadding padding) {

@@ -34,6 +34,9 @@ struct Picture {
 // The size and kind from the file's header alone; false when the bytes are no picture of a
 // known kind or its size is 0 or above kMaxPictureSide.
 bool GetPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info);
+// The same whatever the size the header declares: false only for no picture of a known kind
+// or a size of 0.
+bool GetDeclaredPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info);
 
 // What the fourth bytes of a 32-bit BMP without an alpha mask in its header hold.
 enum class BmpPadding {

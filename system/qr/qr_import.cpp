@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/texture/texture_loader.h"
-#include "platform/gfx/picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
@@ -179,10 +178,9 @@ bool CopyFileReplacing(std::string_view source, std::string_view destination, in
 
 std::string CampaignPictureRefusal(const uint8_t* bytes, size_t size) {
   uint32_t width = 0, height = 0;
-  if (!ReadPictureSize(bytes, size, width, height)) {
-    return "not a BMP, JPEG, PNG, TGA or PIC picture of at most " + std::to_string(plat::kMaxPictureSide) + " x " +
-           std::to_string(plat::kMaxPictureSide);
-  }
+  // The kinds an operator is offered (the loaders convert PIC pictures too, unnamed), and the
+  // size as the header declares it: one beyond what the loaders decode is told the limit too.
+  if (!ReadDeclaredPictureSize(bytes, size, width, height)) return "not a BMP, JPEG, PNG or TGA picture";
   if (width > kMaxCampaignSide || height > kMaxCampaignSide) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
            std::to_string(kMaxCampaignSide) + " x " + std::to_string(kMaxCampaignSide);

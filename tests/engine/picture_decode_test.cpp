@@ -228,20 +228,24 @@ TEST(DecodePicture, WholePicturesOfAnotherToolAndHarmlessExtraBytes) {
 }
 
 // The size a loader would give a picture, read without decoding it: a picture whose header
-// claims 8192 x 8192 over a few bytes is measured, not decoded.
+// claims 8192 x 8192 over a few bytes is measured, not decoded. A larger one is refused, but
+// its declared size is still read (to tell an operator the size).
 TEST(ReadPictureSize, FromTheHeadersAlone) {
   Bytes hugePng = Fixture("rgba_3x2.png");
   hugePng.resize(40);
   hugePng[18] = hugePng[22] = 0x20;
   hugePng[19] = hugePng[23] = 0;
+  Bytes widePng = hugePng;
+  widePng[18] = 0x23;  // 9000
+  widePng[19] = 0x28;
   Bytes cutPic = RlePic(16, 4);
   cutPic.resize(cutPic.size() - 1);
   Bytes widePic = RlePic(8193, 1);
   const struct {
     const char* name;
     Bytes bytes;
-    bool read;
-    uint32_t width, height;
+    bool read;               // within the loaders' limit
+    uint32_t width, height;  // as declared; 0: no picture
   } cases[] = {
       {"PNG", Fixture("rgba_3x2.png"), true, 3, 2},
       {"JPEG", Fixture("solid_16x8.jpg"), true, 16, 8},
@@ -250,13 +254,18 @@ TEST(ReadPictureSize, FromTheHeadersAlone) {
       {"PIC", RlePic(640, 328), true, 640, 328},
       {"PIC of 8192 x 8192", RlePic(8192, 8192), true, 8192, 8192},
       {"PNG header of 8192 x 8192 without its pixels", hugePng, true, 8192, 8192},
+      {"PNG header of 9000 x 8192", widePng, false, 9000, 8192},
       {"PIC whose pixels end early", cutPic, false, 0, 0},
-      {"PIC wider than 8192", widePic, false, 0, 0},
+      {"PIC wider than 8192", widePic, false, 8193, 1},
       {"not a picture", Bytes(64, 0x77), false, 0, 0},
   };
   for (const auto& c : cases) {
     uint32_t w = 99, h = 99;
     EXPECT_EQ(ReadPictureSize(c.bytes.data(), c.bytes.size(), w, h), c.read) << c.name;
+    EXPECT_EQ(w, c.read ? c.width : 0) << c.name;
+    EXPECT_EQ(h, c.read ? c.height : 0) << c.name;
+    w = h = 99;
+    EXPECT_EQ(ReadDeclaredPictureSize(c.bytes.data(), c.bytes.size(), w, h), c.width > 0) << c.name;
     EXPECT_EQ(w, c.width) << c.name;
     EXPECT_EQ(h, c.height) << c.name;
   }

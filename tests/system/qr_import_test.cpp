@@ -251,8 +251,9 @@ TEST_F(QrImportTest, ListWithAPayloadNoCodeHoldsIsRefused) {
 // The title shows a campaign picture at its own size, centred, and cuts what lies beyond the
 // screen: pictures up to 2048 x 2048 are taken in, a monitor's own size among them. A larger
 // one is refused from its header (decoding an 8192 x 8192 picture takes gigabytes at every
-// start), with one line on stderr that names the drive's file, its size and the limit; the
-// old picture stays, and the drive's copy too.
+// start), with one line on stderr that names the drive's file, its size and the limit (also
+// for a header larger than any picture the loaders decode); the old picture stays, and the
+// drive's copy too.
 TEST_F(QrImportTest, CampaignPicturesUpTo2048ASideAreTakenIn) {
   qr_.SetPictureCheck([](const std::vector<uint8_t>&) { return true; });  // every picture decodes
   struct Case {
@@ -260,6 +261,9 @@ TEST_F(QrImportTest, CampaignPicturesUpTo2048ASideAreTakenIn) {
     std::string bytes;
     const char* refusal;  // null: taken in
   } cases[] = {
+      {"PNG of 9000 x 9000", PngOf(9000, 9000), "9000 x 9000 pixels, over the limit of 2048 x 2048"},
+      {"BMP of 600 x 65000", BmpOf(600, 65000), "600 x 65000 pixels, over the limit of 2048 x 2048"},
+      {"run-length PIC of 9000 x 9000", PicOf(9000, 9000), "9000 x 9000 pixels, over the limit of 2048 x 2048"},
       {"PNG of 8192 x 8192", PngOf(8192, 8192), "8192 x 8192 pixels, over the limit of 2048 x 2048"},
       {"run-length PIC of 8192 x 8192", PicOf(8192, 8192), "8192 x 8192 pixels, over the limit of 2048 x 2048"},
       {"PNG one column wider than 2048", PngOf(2049, 768), "2049 x 768 pixels, over the limit of 2048 x 2048"},
@@ -306,7 +310,8 @@ TEST_F(QrImportTest, RefusedCampaignPictureSaysWhy) {
     std::string bytes;
     const char* why;
   } cases[] = {
-      {"no picture", "just text", "not a BMP, JPEG, PNG, TGA or PIC picture of at most 8192 x 8192"},
+      {"no picture", "just text", "not a BMP, JPEG, PNG or TGA picture"},
+      {"an empty file", "", "not a BMP, JPEG, PNG or TGA picture"},
       {"a PNG that does not decode", PngOf(16, 16), "damaged, or a kind of picture the cabinet does not decode"},
   };
   for (const auto& c : cases) {
