@@ -41,7 +41,7 @@ convert "$game/hxdata/ErrRes/Error.bmp" -resize 40x30 -monochrome -type bilevel 
 # JPEGs progressive, grey, CMYK and YCCK; BMPs of 4, 8 (plain and run-length), 16 and 32 bits,
 # the last without an alpha mask (padding that holds values) and with one; a run-length TGA;
 # pictures of a monitor's size and of a portrait; PNGs whose chunk runs past the end of the
-# file or declares a gigabyte.
+# file or declares a gigabyte; pictures of each kind cut short.
 im() { convert "$@" 2>/dev/null; }
 pic=$out/picture
 im -size 48x32 gradient:red-blue "PNG8:$pic/made_png8_palette.png"
@@ -73,6 +73,30 @@ open(f'{sys.argv[1]}/made_png_itxt_1gb.png', 'wb').write(head + struct.pack('>I'
 pixels = bytes(v for i in range(8) for v in (10 * i, 20, 200 - 10 * i, 0x80 + i))
 bmp = b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54) + struct.pack('<IiiHHIIiiII', 40, 4, 2, 1, 32, 0, len(pixels), 0, 0, 0, 0)
 open(f'{sys.argv[1]}/made_bmp32_padding.bmp', 'wb').write(bmp + pixels)
+PY
+
+# Pictures cut short, as a copy broken off part-way leaves them (of the photograph the tests
+# use, whose data outweighs its headers): each kind at half its bytes, a progressive JPEG
+# between its first two scans, a JPEG without its end marker.
+fix=$here/../tests/fixtures/pictures
+half() { head -c $(( $(stat -c %s "$1") / 2 )) "$1" > "$2"; }
+half "$fix/rose.png" "$pic/made_png_cut.png"
+half "$fix/rose.bmp" "$pic/made_bmp24_cut.bmp"
+half "$fix/rose_baseline.jpg" "$pic/made_jpeg_baseline_cut.jpg"
+half "$fix/rose_progressive.jpg" "$pic/made_jpeg_progressive_cut.jpg"
+half "$fix/rose_raw.tga" "$pic/made_tga32_raw_cut.tga"
+half "$fix/rose_rle.tga" "$pic/made_tga24_rle_cut.tga"
+head -c -2 "$fix/rose_baseline.jpg" > "$pic/made_jpeg_no_end_marker.jpg"
+python3 - "$fix/rose_progressive.jpg" "$pic/made_jpeg_progressive_cut_between_scans.jpg" <<'PY'
+import sys
+b = open(sys.argv[1], 'rb').read()
+pos = 2  # the segments before the first scan, then the scan's header
+while b[pos + 1] != 0xDA:
+    pos += 2 + (b[pos + 2] << 8 | b[pos + 3])
+pos += 2 + (b[pos + 2] << 8 | b[pos + 3])
+while not (b[pos] == 0xFF and b[pos + 1] != 0 and not 0xD0 <= b[pos + 1] <= 0xD7):
+    pos += 1  # the scan's data ends at the next marker
+open(sys.argv[2], 'wb').write(b[:pos])
 PY
 
 # Packs: two small ones made by the kit's pack writer, of pictures and of sounds.
