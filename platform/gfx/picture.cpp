@@ -33,7 +33,10 @@ bool JpegInfo(const uint8_t* b, size_t n, PictureInfo& info) {
   if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
   size_t pos = 2;
   while (pos + 4 <= n) {
-    if (b[pos] != 0xFF) return false;
+    if (b[pos] != 0xFF) {  // bytes between segments, which libjpeg passes over as well
+      ++pos;
+      continue;
+    }
     const uint8_t marker = b[pos + 1];
     if (marker == 0xFF) {  // fill byte
       ++pos;

@@ -184,8 +184,8 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
 }
 
 // Whole pictures as another tool wrote them decode to that tool's pixels, and so do JPEGs with
-// bytes libjpeg warns of or never reads, which every viewer shows whole: padding before the
-// end marker (some cameras write it), data after it.
+// bytes libjpeg warns of or never reads, which every viewer shows whole: padding between the
+// first segments or before the end marker (some cameras write it), data after the end.
 TEST(DecodePicture, WholePicturesOfAnotherToolAndHarmlessExtraBytes) {
   const Bytes png = MadePicture("rose.png");
   const Bytes baseline = MadePicture("rose_baseline.jpg");
@@ -205,6 +205,8 @@ TEST(DecodePicture, WholePicturesOfAnotherToolAndHarmlessExtraBytes) {
       {"progressive JPEG", progressive, png, 10},
       {"baseline JPEG padded before its end marker", pictest::WithPaddingBeforeTheEndMarker(baseline), baseline, 0},
       {"baseline JPEG with bytes after its end marker", pictest::WithBytesAfterTheEnd(baseline), baseline, 0},
+      {"baseline JPEG padded between its first segments", pictest::WithPaddingAfterTheFirstSegment(baseline),
+       baseline, 0},
       {"progressive JPEG padded before its end marker", pictest::WithPaddingBeforeTheEndMarker(progressive),
        progressive, 0},
       {"progressive JPEG with bytes after its end marker", pictest::WithBytesAfterTheEnd(progressive), progressive,

@@ -69,6 +69,19 @@ inline std::vector<uint8_t> WithPaddingBeforeTheEndMarker(std::vector<uint8_t> j
   return jpeg;
 }
 
+// Zero bytes after the first segment behind the start marker, as a camera whose segment
+// lengths fall short of what it writes leaves them: libjpeg warns of extraneous bytes before the
+// next marker and reads on.
+inline std::vector<uint8_t> WithPaddingAfterTheFirstSegment(std::vector<uint8_t> jpeg) {
+  if (jpeg.size() < 6 || jpeg[2] != 0xFF) {
+    ADD_FAILURE() << "a JPEG without a segment after its start marker";
+    return jpeg;
+  }
+  const size_t end = 4 + (jpeg[4] << 8 | jpeg[5]);
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(end, jpeg.size())), 16, 0x00);
+  return jpeg;
+}
+
 // Bytes after the end marker, as tools that append their own data write them.
 inline std::vector<uint8_t> WithBytesAfterTheEnd(std::vector<uint8_t> bytes) {
   for (char c : std::string("trailer of another tool")) bytes.push_back(static_cast<uint8_t>(c));
