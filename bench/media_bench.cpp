@@ -1,5 +1,6 @@
 // The start-up's media work one piece at a time: pictures of the cabinet folder decoded and
-// made into textures (PNG, JPEG, BMP, and the largest campaign picture a drive may bring), the sound table loaded from the sound pack, and the
+// made into textures (PNG, JPEG, BMP, and the largest campaign picture a drive may bring), a
+// large run-length TGA's decode and its memory, the sound table loaded from the sound pack, and the
 // mixer with fading music and effects that end and start again.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "bench_memory.h"
 #include "engine/core/allocator.h"
 #include "engine/file/pak_file.h"
 #include "engine/sound/sound_manager.h"
@@ -80,6 +82,54 @@ void BM_PictureDecode(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_PictureDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A run-length TGA of 4096 x 4096 at 32 bits (the picture alone is 64 MB): runs of one colour
+// and raw packets of varying ones. Its decode reports the
+// peak of resident memory above what the process held before, in MB and as a multiple of the
+// picture's pixels.
+std::vector<uint8_t> LargeRunLengthTga() {
+  constexpr uint32_t kSide = 4096;
+  std::vector<uint8_t> tga(18, 0);
+  tga[2] = 10;
+  tga[13] = tga[15] = kSide >> 8;
+  tga[16] = 32;
+  tga[17] = 8;
+  uint32_t noise = 1;
+  for (uint32_t y = 0; y < kSide; ++y) {
+    for (uint32_t x = 0; x < kSide; x += 128) {
+      const bool run = (x / 128 + y / 64) % 2 == 0;
+      tga.push_back(static_cast<uint8_t>(run ? 0xFF : 0x7F));
+      for (uint32_t k = 0; k < (run ? 1u : 128u); ++k) {
+        noise = noise * 1103515245u + 12345u;
+        tga.insert(tga.end(), {static_cast<uint8_t>(x / 16), static_cast<uint8_t>(y / 16),
+                               static_cast<uint8_t>(noise >> 24), static_cast<uint8_t>(run ? 0xFF : 0x80)});
+      }
+    }
+  }
+  return tga;
+}
+
+void BM_LargeTgaDecode(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = LargeRunLengthTga();
+  long beforeKb = 0;
+  size_t pixelBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();  // the last decode's picture was given back at the end of its turn
+    benchmem::ResetPeak();
+    beforeKb = benchmem::StatusKb("VmRSS");
+    state.ResumeTiming();
+    plat::Picture pic;
+    if (!plat::DecodePicture(bytes.data(), bytes.size(), pic)) return state.SkipWithError("decode failed");
+    pixelBytes = pic.argb.size() * sizeof(uint32_t);
+    state.PauseTiming();
+    const double peakMb = benchmem::PeakMbAbove(beforeKb);
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_x_picture"] = peakMb * 1024.0 * 1024.0 / static_cast<double>(pixelBytes);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_LargeTgaDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Decoded and uploaded as the loaders do it, the texture given back each time.
 void BM_TextureFromPicture(benchmark::State& state) {

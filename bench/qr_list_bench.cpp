@@ -3,13 +3,13 @@
 // memory above what it held before, in MB and as a multiple of the list file's size. The import
 // includes its two 100 ms waits for the drive.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench_memory.h"
 #include "platform/os/files.h"
 #include "system/qr/qr_import.h"
 #include "system/qr/rental_qr_list.h"
@@ -28,20 +28,8 @@ std::string LargeList() {
   return text;
 }
 
-// Resident memory in kB from /proc/self/status ("VmRSS", "VmHWM").
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-  return -1;
-}
-
-// Gives freed memory back and starts counting the peak of resident memory from now.
-void ResetPeak() {
-  ::malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
+using benchmem::ResetPeak;
+using benchmem::StatusKb;
 
 // A game folder with its Media folder and drive d:, the list file on the drive; left as it was.
 class Cabinet {
@@ -68,7 +56,7 @@ class Cabinet {
 };
 
 void ReportPeak(benchmark::State& state, long beforeKb, size_t fileBytes) {
-  const double peakMb = static_cast<double>(StatusKb("VmHWM") - beforeKb) / 1024.0;
+  const double peakMb = benchmem::PeakMbAbove(beforeKb);
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_x_file"] = peakMb * 1024.0 * 1024.0 / static_cast<double>(fileBytes);
 }

@@ -38,8 +38,10 @@ convert "$game/hxdata/ErrRes/Error.bmp" -resize 40x30 -monochrome -type bilevel 
 
 # Pictures as operators' tools write them, and damaged ones: PNGs of a palette, grey with a
 # transparent colour, 16 bits with alpha, interlaced, with the ancillary chunks the tools add;
-# JPEGs progressive, grey, CMYK and YCCK; BMPs of 4, 8 (plain and run-length), 16 and 32 bits,
-# the last without an alpha mask (padding that holds values) and with one; a run-length TGA;
+# JPEGs progressive, grey, CMYK, YCCK and with restart markers; BMPs of 4, 8 (plain and run-length), 16 and 32 bits,
+# the last without an alpha mask (padding that holds values) and with one; a run-length TGA, and
+# TGAs of the kinds it is not (16 bits with the attribute bit, grey with alpha, 16-bit indices
+# into a map from entry 10, rows right to left, pre-multiplied alpha in an extension area);
 # pictures of a monitor's size and of a portrait; PNGs whose chunk runs past the end of the
 # file or declares a gigabyte; pictures of each kind cut short.
 im() { convert "$@" 2>/dev/null; }
@@ -60,6 +62,10 @@ im -size 40x30 gradient:red-blue -colors 200 -compress RLE "BMP3:$pic/made_bmp8_
 im -size 40x30 gradient:red-blue -define bmp:subtype=RGB565 "BMP:$pic/made_bmp16_565.bmp"
 im -size 40x30 gradient:red-blue -alpha on -channel A -evaluate set 50% +channel "BMP:$pic/made_bmp32_alpha_mask.bmp"
 im -size 40x30 gradient:red-blue -alpha on -compress RLE "TGA:$pic/made_tga32_rle.tga"
+for c in tc16_attribute grey16_alpha cmap16_e24_300_first10 tc24_bottom_right ext_type4_premultiplied; do
+  cp "$here/../tests/fixtures/pictures/tga/$c.tga" "$pic/made_tga_$c.tga"
+done
+cp "$here/../tests/fixtures/pictures/rose_restart.jpg" "$pic/made_jpeg_restart.jpg"
 im -size 600x800 xc:navy "PNG24:$pic/made_png_600x800.png"
 im -size 1280x1024 xc:teal -quality 50 "$pic/made_jpeg_1280x1024.jpg"
 python3 - "$pic" <<'PY'

@@ -42,6 +42,10 @@ bool JpegInfo(const uint8_t* b, size_t n, PictureInfo& info) {
       ++pos;
       continue;
     }
+    if (marker == 0x00) {  // a stuffed zero, no marker: libjpeg discards the pair
+      pos += 2;
+      continue;
+    }
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
       pos += 2;
       continue;
@@ -82,68 +86,17 @@ bool BmpInfo(const uint8_t* b, size_t n, PictureInfo& info) {
   return true;
 }
 
-// TGA has no signature: the header must describe a kind of picture the decoder reads.
-bool TgaInfo(const uint8_t* b, size_t n, PictureInfo& info) {
-  if (n < 18) return false;
-  const uint8_t mapType = b[1];
-  const uint8_t type = b[2];
-  const uint8_t bits = b[16];
-  const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
-  if (mapType > 1 || !knownType) return false;
-  if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
-  info.format = PictureFormat::Tga;
-  info.width = Le16(b + 12);
-  info.height = Le16(b + 14);
-  info.bitsPerPixel = bits;
-  return true;
-}
-
-// SDL_image reads a TGA that ends early as if the rest were there (transparent), so the parts
-// it reads are walked first: the id field, the colour map, then the pixels, or the run-length
-// packets that cover them (a packet's pixels past the picture's last are not read), must all
-// lie within the file.
-bool TgaDataInFile(const uint8_t* b, size_t n) {
-  if (n < 18) return false;
-  const bool runLength = b[2] >= 9;  // types 9, 10, 11; 1, 2, 3 are raw
-  const uint64_t pixelBytes = (b[16] + 7u) / 8;
-  const uint64_t mapBytes = b[1] == 1 ? uint64_t{Le16(b + 5)} * ((b[7] + 7u) / 8) : 0;
-  const uint64_t pixels = uint64_t{Le16(b + 12)} * Le16(b + 14);
-  uint64_t pos = 18u + b[0] + mapBytes;
-  if (pos > n) return false;
-  if (!runLength) return pixels * pixelBytes <= n - pos;
-  for (uint64_t covered = 0; covered < pixels;) {
-    if (pos >= n) return false;
-    const uint8_t packet = b[pos++];
-    const uint64_t count = (packet & 0x7Fu) + 1;
-    const uint64_t held = packet & 0x80 ? 1 : std::min(count, pixels - covered);  // a run holds one value
-    if (held * pixelBytes > n - pos) return false;
-    pos += held * pixelBytes;
-    covered += count;
-  }
-  return true;
-}
-
-const char* SdlType(PictureFormat f) {
-  switch (f) {
-    case PictureFormat::Bmp: return "BMP";
-    case PictureFormat::Jpeg: return "JPG";
-    case PictureFormat::Tga: return "TGA";
-    case PictureFormat::Png: return "PNG";
-  }
-  return "";
-}
-
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// BMP and TGA, which SDL_image reads right but for a 32-bit BMP's alpha (SetBmpAlpha).
-bool DecodeWithSdl(const uint8_t* bytes, size_t size, const PictureInfo& info, Picture& out) {
+// BMP, which SDL_image reads right but for a 32-bit BMP's alpha (SetBmpAlpha).
+bool DecodeBmp(const uint8_t* bytes, size_t size, const PictureInfo& info, Picture& out) {
   if (size > static_cast<size_t>(INT32_MAX)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   if (!rw) return false;
-  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, SdlType(info.format)));
+  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, "BMP"));
   if (!loaded) return false;
   SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   loaded.reset();
@@ -206,7 +159,7 @@ bool GetDeclaredPictureInfo(const uint8_t* bytes, size_t size, PictureInfo& info
   info = PictureInfo{};
   if (!bytes) return false;
   const bool known = PngInfo(bytes, size, info) || JpegInfo(bytes, size, info) ||
-                     BmpInfo(bytes, size, info) || TgaInfo(bytes, size, info);
+                     BmpInfo(bytes, size, info) || GetTgaInfo(bytes, size, info);
   return known && info.width > 0 && info.height > 0;
 }
 
@@ -223,8 +176,8 @@ bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out, BmpPadding p
   switch (info.format) {
     case PictureFormat::Png: decoded = DecodePng(bytes, size, out); break;
     case PictureFormat::Jpeg: decoded = DecodeJpeg(bytes, size, out); break;
-    case PictureFormat::Bmp: decoded = DecodeWithSdl(bytes, size, info, out); break;
-    case PictureFormat::Tga: decoded = TgaDataInFile(bytes, size) && DecodeWithSdl(bytes, size, info, out); break;
+    case PictureFormat::Bmp: decoded = DecodeBmp(bytes, size, info, out); break;
+    case PictureFormat::Tga: decoded = DecodeTga(bytes, size, out); break;
   }
   if (!decoded || out.width != info.width || out.height != info.height) {
     out = Picture{};

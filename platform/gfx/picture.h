@@ -49,7 +49,7 @@ enum class BmpPadding {
 // refusal, at a memory cost of the picture's pixels and a small bound.
 // Pictures without an alpha channel come out opaque; a grey or colour PNG's transparent colour
 // (tRNS) is transparent; a 32-bit BMP keeps alpha only by its header's alpha mask (or as
-// `padding` says), and one whose alpha is all 0 is opaque.
+// `padding` says), and one whose alpha is all 0 is opaque; a TGA as DecodeTga reads it.
 bool DecodePicture(const uint8_t* bytes, size_t size, Picture& out, BmpPadding padding = BmpPadding::Ignored);
 
 enum class ResampleFilter { Point, Linear };

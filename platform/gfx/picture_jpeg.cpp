@@ -1,6 +1,7 @@
 #include <cstdio>  // before jpeglib.h, which uses FILE
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <new>
@@ -20,7 +21,13 @@ struct JpegErrors {
 };
 
 void OnError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
-void OnMessage(j_common_ptr, int) {}
+
+// Warnings are passed over but one: coded data that a marker cuts off (a scan broken off and
+// closed by a marker, as a file put together from part of a copy is), where libjpeg would fill
+// in the rest of the picture grey. Bytes before a marker that no segment holds are harmless.
+void OnMessage(j_common_ptr c, int level) {
+  if (level < 0 && c->err->msg_code == JWRN_HIT_MARKER) c->err->error_exit(c);
+}
 
 // The whole file as the source. A whole file ends in its end marker, where libjpeg stops
 // reading, so a call for more bytes means the file was cut short: an error, where libjpeg's

@@ -141,6 +141,7 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   Bytes cutPng(png.begin(), png.begin() + 40);
   const Bytes baseline = MadePicture("rose_baseline.jpg");
   const Bytes progressive = MadePicture("rose_progressive.jpg");
+  const Bytes restarts = MadePicture("rose_restart.jpg");
   const Bytes rawTga = MadePicture("rose_raw.tga");
   const Bytes rleTga = MadePicture("rose_rle.tga");
   const Bytes mappedTga = MadePicture("rose_cmap.tga");
@@ -161,6 +162,15 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
       {"progressive JPEG cut at half its bytes", FirstHalf(progressive)},
       {"progressive JPEG cut between its first two scans", pictest::UpToTheSecondScan(progressive)},
       {"progressive JPEG without its end marker", pictest::WithoutTheEndMarker(progressive)},
+      // Cut and closed by an end marker: libjpeg only warns that the scan's data ended early.
+      {"baseline JPEG cut at half its bytes and closed", pictest::CutAndClosed(baseline, baseline.size() / 2)},
+      {"progressive JPEG cut at half its bytes and closed", pictest::CutAndClosed(progressive, progressive.size() / 2)},
+      {"JPEG with restart markers cut between its first two and closed",
+       pictest::CutAndClosed(restarts, (pictest::RestartMarker(restarts, 1) + pictest::RestartMarker(restarts, 2)) / 2)},
+      {"JPEG with restart markers cut before its third and closed",
+       pictest::CutAndClosed(restarts, pictest::RestartMarker(restarts, 3))},
+      {"JPEG with restart markers cut after its third and closed",
+       pictest::CutAndClosed(restarts, pictest::RestartMarker(restarts, 3) + 2)},
       {"raw TGA cut at half its bytes", FirstHalf(rawTga)},
       {"raw TGA one byte short", FirstBytes(rawTga, rawTga.size() - 1)},
       {"run-length TGA cut at half its bytes", FirstHalf(rleTga)},
@@ -184,8 +194,9 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
 }
 
 // Whole pictures as another tool wrote them decode to that tool's pixels, and so do JPEGs with
-// bytes libjpeg warns of or never reads, which every viewer shows whole: padding between the
-// first segments or before the end marker (some cameras write it), data after the end.
+// bytes libjpeg warns of or never reads, which every viewer shows whole: padding or a stuffed
+// zero between the first segments or padding before the end marker (some cameras write it),
+// data after the end.
 TEST(DecodePicture, WholePicturesOfAnotherToolAndHarmlessExtraBytes) {
   const Bytes png = MadePicture("rose.png");
   const Bytes baseline = MadePicture("rose_baseline.jpg");
@@ -203,10 +214,13 @@ TEST(DecodePicture, WholePicturesOfAnotherToolAndHarmlessExtraBytes) {
       {"colour-mapped TGA of 64 colours", MadePicture("rose_cmap.tga"), png, 10},
       {"baseline JPEG", baseline, png, 10},
       {"progressive JPEG", progressive, png, 10},
+      {"JPEG with restart markers", MadePicture("rose_restart.jpg"), png, 10},
       {"baseline JPEG padded before its end marker", pictest::WithPaddingBeforeTheEndMarker(baseline), baseline, 0},
       {"baseline JPEG with bytes after its end marker", pictest::WithBytesAfterTheEnd(baseline), baseline, 0},
       {"baseline JPEG padded between its first segments", pictest::WithPaddingAfterTheFirstSegment(baseline),
        baseline, 0},
+      {"baseline JPEG with a stuffed zero between its first segments",
+       pictest::WithBytesAfterTheFirstSegment(baseline, {0xFF, 0x00}), baseline, 0},
       {"progressive JPEG padded before its end marker", pictest::WithPaddingBeforeTheEndMarker(progressive),
        progressive, 0},
       {"progressive JPEG with bytes after its end marker", pictest::WithBytesAfterTheEnd(progressive), progressive,

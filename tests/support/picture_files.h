@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pictest {
@@ -69,17 +70,38 @@ inline std::vector<uint8_t> WithPaddingBeforeTheEndMarker(std::vector<uint8_t> j
   return jpeg;
 }
 
-// Zero bytes after the first segment behind the start marker, as a camera whose segment
-// lengths fall short of what it writes leaves them: libjpeg warns of extraneous bytes before the
-// next marker and reads on.
-inline std::vector<uint8_t> WithPaddingAfterTheFirstSegment(std::vector<uint8_t> jpeg) {
+// Bytes after the first segment behind the start marker, that no segment holds.
+inline std::vector<uint8_t> WithBytesAfterTheFirstSegment(std::vector<uint8_t> jpeg, const std::vector<uint8_t>& bytes) {
   if (jpeg.size() < 6 || jpeg[2] != 0xFF) {
     ADD_FAILURE() << "a JPEG without a segment after its start marker";
     return jpeg;
   }
   const size_t end = 4 + (jpeg[4] << 8 | jpeg[5]);
-  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(end, jpeg.size())), 16, 0x00);
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(end, jpeg.size())), bytes.begin(), bytes.end());
   return jpeg;
+}
+
+// Zero bytes there, as a camera whose segment lengths fall short of what it writes leaves them:
+// libjpeg warns of extraneous bytes before the next marker and reads on.
+inline std::vector<uint8_t> WithPaddingAfterTheFirstSegment(std::vector<uint8_t> jpeg) {
+  return WithBytesAfterTheFirstSegment(std::move(jpeg), std::vector<uint8_t>(16, 0x00));
+}
+
+// The first n bytes closed by an end marker, as a file put back together from part of a copy.
+inline std::vector<uint8_t> CutAndClosed(const std::vector<uint8_t>& jpeg, size_t n) {
+  std::vector<uint8_t> bytes = FirstBytes(jpeg, n);
+  bytes.push_back(0xFF);
+  bytes.push_back(0xD9);
+  return bytes;
+}
+
+// Where the k-th restart marker (RST0..RST7, k from 1) of a JPEG begins.
+inline size_t RestartMarker(const std::vector<uint8_t>& jpeg, int k) {
+  for (size_t at = 2; at + 1 < jpeg.size(); ++at) {
+    if (jpeg[at] == 0xFF && jpeg[at + 1] >= 0xD0 && jpeg[at + 1] <= 0xD7 && --k == 0) return at;
+  }
+  ADD_FAILURE() << "a JPEG with fewer restart markers";
+  return jpeg.size();
 }
 
 // Bytes after the end marker, as tools that append their own data write them.

@@ -367,6 +367,9 @@ TEST_F(QrImportTest, CampaignPictureCutShortIsRefused) {
                    pictest::UpToTheSecondScan(pictest::MadePicture("rose_progressive.jpg")), false});
   cases.push_back({"JPEG without its end marker",
                    pictest::WithoutTheEndMarker(pictest::MadePicture("rose_baseline.jpg")), false});
+  const std::vector<uint8_t> baseline = pictest::MadePicture("rose_baseline.jpg");
+  cases.push_back({"JPEG cut inside its scan and closed by an end marker",
+                   pictest::CutAndClosed(baseline, baseline.size() * 3 / 4), false});
   const fs::path stored = Media() / "CAMPAIGN" / "campaign01.bmp";
   for (const auto& c : cases) {
     WriteText(stored, "old");
