@@ -145,8 +145,9 @@ TEST(DecodePicture, RefusesOversizedAndBrokenPictures) {
   const Bytes rawTga = MadePicture("rose_raw.tga");
   const Bytes rleTga = MadePicture("rose_rle.tga");
   const Bytes mappedTga = MadePicture("rose_cmap.tga");
-  // Cut short, as a copy broken off part-way leaves a file: libjpeg and SDL_image would fill
-  // in what is missing (grey, the detail of the first scans, transparent pixels).
+  // Cut short, as a copy broken off part-way leaves a file: libjpeg, and the TGA reader that
+  // came before ours, would fill in what is missing (grey, the detail of the first scans,
+  // transparent pixels).
   const struct {
     const char* name;
     Bytes bytes;
